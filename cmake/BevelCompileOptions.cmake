@@ -1,0 +1,18 @@
+# Compile options shared by every target of this project.
+
+# Our own code builds warning-free.
+add_library(bevel_warnings INTERFACE)
+target_compile_options(bevel_warnings INTERFACE -Wall -Wextra -Werror)
+
+# Floating point exactly as written, in IEEE double, on every build: no fused
+# multiply-add, no fast-math, SSE2 rather than x87 on 32-bit x86.
+add_library(bevel_float_model INTERFACE)
+target_compile_options(bevel_float_model INTERFACE -ffp-contract=off -fno-fast-math)
+if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86|X86|AMD64|x86_64)$")
+  target_compile_options(bevel_float_model INTERFACE -msse2 -mfpmath=sse)
+endif()
+
+if(BEVEL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+endif()

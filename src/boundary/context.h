@@ -1,0 +1,23 @@
+// The library's one state record, all zero at load.  No constructor, no
+// tear-down, no locking: the host serialises its calls.
+#pragma once
+
+#include <cstdint>
+
+#include "raster/facet_fill.h"
+#include "raster/target.h"
+#include "shading/shading_state.h"
+
+namespace bevel {
+
+struct BevelContext {
+    TargetBinding target;  // pixels is null while unbound
+    StyleSetting style;
+    uint8_t lastError;     // sticky: only a failure or BevelClearError changes it
+    LightState light;
+    FillState fill;
+};
+
+BevelContext& context();
+
+}  // namespace bevel

@@ -1,0 +1,85 @@
+#include "raster/edge_builder.h"
+
+#include "common/wrapping.h"
+
+namespace bevel {
+
+namespace {
+
+constexpr int32_t kBoxEmptyMin = INT32_MAX;
+constexpr int32_t kBoxEmptyMax = INT32_MIN;
+
+void extendBox(BoundingBox& box, FacetPoint p) {
+    if (p.x < box.xMin) box.xMin = p.x;
+    if (p.y < box.yMin) box.yMin = p.y;
+    if (p.x > box.xMax) box.xMax = p.x;
+    if (p.y > box.yMax) box.yMax = p.y;
+}
+
+bool bothAbove(FacetPoint a, FacetPoint b, const TargetBinding& t) {
+    return a.y < t.clipYMin16 && b.y < t.clipYMin16;
+}
+
+bool bothBelow(FacetPoint a, FacetPoint b, const TargetBinding& t) {
+    return a.y >= t.clipYMax16 && b.y >= t.clipYMax16;
+}
+
+void buildSide(FacetPoint a, FacetPoint b, const TargetBinding& target, FacetEdges& edges) {
+    if (a.x == b.x && a.y == b.y) return;
+    if (bothAbove(a, b, target) || bothBelow(a, b, target)) return;
+    const FacetPoint top = a.y > b.y ? b : a;
+    const FacetPoint bottom = a.y > b.y ? a : b;
+    extendBox(edges.box, top);
+    extendBox(edges.box, bottom);
+
+    const Fixed16 slope = edgeSlope(top, bottom);
+    // Move x from top.y to the centre of top's row.  The offset is at most
+    // 2^15 x 2^31 in magnitude, so the 64-bit product cannot overflow.
+    const int64_t offsetFromCentre = fixed16Fraction(top.y) - kFixed16Half;
+    int32_t x = wrapSub32(top.x, static_cast<int32_t>((offsetFromCentre * slope) >> kFixed16Shift));
+    // A top at or below its row's centre starts on the next row.
+    int32_t yStart = fixed16Floor(top.y);
+    if (fixed16HalfBit(top.y)) {
+        yStart += 1;
+        x = wrapAdd32(x, slope);
+    }
+    const int32_t yEnd = fixed16RoundHalfUp(bottom.y) - 1;
+    if (yEnd < 0 || yStart > yEnd) return;
+    edges.records[edges.count++] = EdgeRecord{x, slope, yStart, yEnd};
+}
+
+}  // namespace
+
+Fixed16 edgeSlope(FacetPoint top, FacetPoint bottom) {
+    const int32_t dx = wrapSub32(bottom.x, top.x);
+    const uint32_t dy = static_cast<uint32_t>(bottom.y) - static_cast<uint32_t>(top.y);
+    if (dy == 0) return dx;
+    // Unsigned: dy exceeds 2^31 - 1 when the corners are over 32767 rows apart.
+    const uint64_t q = (uint64_t{unsignedMagnitude32(dx)} << kFixed16Shift) / dy;
+    // A step that does not fit takes the side's whole run in one row.
+    if (q >= (uint64_t{1} << 31)) return dx;
+    const int32_t magnitude = static_cast<int32_t>(q);
+    return dx < 0 ? -magnitude : magnitude;
+}
+
+void buildFacetEdges(FacetShape shape, const FacetPoint* points, const TargetBinding& target,
+                     FacetEdges& edges) {
+    edges.count = 0;
+    edges.box = BoundingBox{kBoxEmptyMin, kBoxEmptyMin, kBoxEmptyMax, kBoxEmptyMax};
+    const int n = cornerCount(shape);
+    for (int i = 0; i < n; ++i) buildSide(points[i], points[(i + 1) % n], target, edges);
+}
+
+bool roundAndClipBox(BoundingBox& box, const TargetBinding& target) {
+    box.xMin = fixed16RoundHalfUp(box.xMin);
+    box.yMin = fixed16RoundHalfUp(box.yMin);
+    box.xMax = fixed16RoundHalfUp(box.xMax);
+    box.yMax = fixed16RoundHalfUp(box.yMax);
+    if (box.xMin < target.clipXMin) box.xMin = target.clipXMin;
+    if (box.yMin < target.clipYMin) box.yMin = target.clipYMin;
+    if (box.xMax > target.clipXMax) box.xMax = target.clipXMax;
+    if (box.yMax > target.clipYMax) box.yMax = target.clipYMax;
+    return box.xMin < box.xMax && box.yMin < box.yMax;
+}
+
+}  // namespace bevel

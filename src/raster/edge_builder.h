@@ -1,0 +1,44 @@
+// Edge records from a facet's sides, and the facet's bounding box.
+#pragma once
+
+#include <cstdint>
+
+#include "common/fixed16.h"
+#include "raster/facet_geometry.h"
+#include "raster/target.h"
+
+namespace bevel {
+
+inline constexpr int kMaxEdges = 4;
+
+struct EdgeRecord {
+    Fixed16 x;       // x at the centre of the current row; kFinishedEdge when done
+    Fixed16 slope;   // change of x per row
+    int32_t yStart;  // first row covered
+    int32_t yEnd;    // last row covered, inclusive
+};
+
+inline constexpr Fixed16 kFinishedEdge = kFixed16Max;
+
+struct BoundingBox {
+    int32_t xMin, yMin, xMax, yMax;  // Fixed16 while built, then integer bounds
+};
+
+struct FacetEdges {
+    EdgeRecord records[kMaxEdges];
+    int count;
+    BoundingBox box;
+};
+
+// Builds the kept sides in the order (P0, P1), (P1, P2), ... (Pn, P0).  A side
+// covers exactly the rows whose centre c satisfies top.y < c <= bottom.y.
+void buildFacetEdges(FacetShape shape, const FacetPoint* points, const TargetBinding& target,
+                     FacetEdges& edges);
+
+// Change of x per row of the side from top to bottom (top.y <= bottom.y).
+Fixed16 edgeSlope(FacetPoint top, FacetPoint bottom);
+
+// The box rounded half up and clipped to the target.  False when empty.
+bool roundAndClipBox(BoundingBox& box, const TargetBinding& target);
+
+}  // namespace bevel

@@ -1,0 +1,58 @@
+// Walking a facet's rows: the active edges are paired left to right into
+// spans (even-odd), and each span is clipped to the target's columns and
+// handed to the compositor.
+//
+// Coverage rule, rows and columns alike: a pixel is covered when
+// left < centre <= right, with edge x values rounded half up to columns.
+#pragma once
+
+#include <cstdint>
+
+#include "bevel.h"
+#include "common/float_to_int.h"
+#include "raster/active_edge_list.h"
+#include "raster/edge_builder.h"
+#include "raster/facet_geometry.h"
+#include "raster/span_compositor.h"
+#include "raster/target.h"
+
+namespace bevel {
+
+// Position32 at the first pixel of a span starting at column xs.  Taken from
+// the floating-point product once per span; later pixels add stepX.
+inline int64_t spanStartPosition(const FacetGradient& g, int32_t xMin, int32_t xs) {
+    const int32_t offset = (xs - xMin) * kFixed16One;  // |xs - xMin| <= 16384
+    return wrapAdd64(g.rowPos, roundToInt64(static_cast<double>(offset) * g.gx));
+}
+
+// Returns BEVEL_OK, or BEVEL_ERR_UNPAIRED_EDGE when a left edge has no partner
+// (spans shaded before that stay written).
+template <class Shader>
+uint8_t walkRows(FacetEdges& edges, const BoundingBox& box, FacetGradient& g,
+                 const TargetBinding& target, const Shader& shader) {
+    ActiveEdgeList list;
+    list.reset(edges.records, edges.count);
+    g.rowPos = positionAtPixelCentre(g, box.xMin, box.yMin);
+    uint8_t* row = target.pixels + static_cast<uintptr_t>(box.yMin) * static_cast<uint32_t>(target.stride);
+
+    for (int32_t y = box.yMin; y < box.yMax; ++y) {
+        list.enterRow(y);
+        const int n = list.activeCount();
+        for (int i = 0; i < n; i += 2) {
+            int32_t xs = fixed16RoundHalfUp(list.active(i).x);
+            if (xs >= target.width) break;
+            if (xs < 0) xs = 0;
+            if (i + 1 >= n) return BEVEL_ERR_UNPAIRED_EDGE;
+            int32_t xe = fixed16RoundHalfUp(list.active(i + 1).x);
+            const bool lastInRow = xe >= target.width;
+            if (lastInRow) xe = target.width;
+            if (xs < xe) compositeSpan(row, xs, xe, spanStartPosition(g, box.xMin, xs), g.stepX, shader);
+            if (lastInRow) break;
+        }
+        g.rowPos = wrapAdd64(g.rowPos, g.stepY);
+        row += target.stride;
+    }
+    return BEVEL_OK;
+}
+
+}  // namespace bevel
