@@ -74,10 +74,10 @@ _Static_assert(sizeof(BevelBitmapInfoHeader) == 40, "bitmap header must be 40 by
 
 /* Sticky error codes, read with BevelGetError.  No other value is stored. */
 #define BEVEL_OK 0
-#define BEVEL_ERR_BAD_BITMAP 1     /* BevelSetTarget: header not acceptable */
-#define BEVEL_ERR_NULL_POINTER 6   /* null pixels, header or points pointer */
-#define BEVEL_ERR_UNPAIRED_EDGE 8  /* a fill met a left edge with no partner */
-#define BEVEL_ERR_NOT_SET_UP 12    /* a fill before any successful set-up */
+#define BEVEL_ERR_BAD_BITMAP 1    /* BevelSetTarget: header not acceptable */
+#define BEVEL_ERR_NULL_POINTER 6  /* null pixels, header or points pointer */
+#define BEVEL_ERR_UNPAIRED_EDGE 8 /* a fill met a left edge with no partner */
+#define BEVEL_ERR_NOT_SET_UP 12   /* a fill before any successful set-up */
 
 /* Shading styles: the cross-section of the band.  Other numbers mean 0. */
 #define STYLE_PLANE 0
@@ -111,17 +111,17 @@ BEVEL_API int32_t BEVEL_CDECL BevelGetVersion(void);
  * the light: azimuth turns the light within the bitmap plane, tilt is its
  * angle from straight above, both in degrees.  0, or -1 with the error set;
  * a failed call leaves the previous binding untouched. */
-BEVEL_API int32_t BEVEL_CDECL BevelSetTarget(const BevelBitmapInfoHeader *header, void *pixels,
+BEVEL_API int32_t BEVEL_CDECL BevelSetTarget(const BevelBitmapInfoHeader* header, void* pixels,
                                              int32_t style, float azimuthDegrees,
                                              float tiltDegrees);
 
 /* Ordinal 3.  points: x0, y0, x1, y1, x2, y2.  P0 is the outer point, P1-P2
  * the inner line.  (nx, ny): the horizontal direction the facet leans to. */
-BEVEL_API int32_t BEVEL_CDECL BevelFillTriangle(const BevelFixed16 *points, double nx, double ny);
+BEVEL_API int32_t BEVEL_CDECL BevelFillTriangle(const BevelFixed16* points, double nx, double ny);
 
 /* Ordinal 4.  points: x0, y0 ... x3, y3.  P0-P1 is the outer line, the line
  * through P2 parallel to it the inner line. */
-BEVEL_API int32_t BEVEL_CDECL BevelFillQuad(const BevelFixed16 *points, double nx, double ny);
+BEVEL_API int32_t BEVEL_CDECL BevelFillQuad(const BevelFixed16* points, double nx, double ny);
 
 /* Ordinal 5.  Resets the sticky error to BEVEL_OK; returns 0. */
 BEVEL_API int32_t BEVEL_CDECL BevelClearError(void);

@@ -23,10 +23,9 @@ T readField(const void* header, size_t offset) {
 }  // namespace
 
 BitmapHeaderFields readBitmapHeader(const void* header) {
-    return BitmapHeaderFields{readField<uint32_t>(header, kWidthOffset),
-                              readField<uint32_t>(header, kHeightOffset),
-                              readField<uint16_t>(header, kPlanesOffset),
-                              readField<uint16_t>(header, kBitCountOffset)};
+    return BitmapHeaderFields{
+        readField<uint32_t>(header, kWidthOffset), readField<uint32_t>(header, kHeightOffset),
+        readField<uint16_t>(header, kPlanesOffset), readField<uint16_t>(header, kBitCountOffset)};
 }
 
 bool isAcceptableBitmap(const BitmapHeaderFields& f) {

@@ -6,9 +6,9 @@
 namespace bevel {
 
 struct BitmapHeaderFields {
-    uint32_t width;   // biWidth, offset 4, read as unsigned
-    uint32_t height;  // biHeight, offset 8, read as unsigned
-    uint16_t planes;  // biPlanes, offset 12
+    uint32_t width;     // biWidth, offset 4, read as unsigned
+    uint32_t height;    // biHeight, offset 8, read as unsigned
+    uint16_t planes;    // biPlanes, offset 12
     uint16_t bitCount;  // biBitCount, offset 14
 };
 

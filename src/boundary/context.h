@@ -13,7 +13,7 @@ namespace bevel {
 struct BevelContext {
     TargetBinding target;  // pixels is null while unbound
     StyleSetting style;
-    uint8_t lastError;     // sticky: only a failure or BevelClearError changes it
+    uint8_t lastError;  // sticky: only a failure or BevelClearError changes it
     LightState light;
     FillState fill;
 };

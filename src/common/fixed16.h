@@ -17,7 +17,9 @@ inline constexpr Fixed16 kFixed16Max = INT32_MAX;         // also marks a finish
 constexpr int32_t fixed16Floor(Fixed16 v) { return v >> kFixed16Shift; }
 
 // The fraction bits, 0 to 65535, also for negative v.
-constexpr int32_t fixed16Fraction(Fixed16 v) { return static_cast<int32_t>(static_cast<uint32_t>(v) & 0xFFFFu); }
+constexpr int32_t fixed16Fraction(Fixed16 v) {
+    return static_cast<int32_t>(static_cast<uint32_t>(v) & 0xFFFFu);
+}
 
 // Bit 15: set when the fraction is one half or more.
 constexpr int32_t fixed16HalfBit(Fixed16 v) { return (v >> 15) & 1; }

@@ -39,7 +39,7 @@ constexpr int64_t roundToInt64(double v) {
 // round(v) as a 32-bit integer; saturates outside the range, NaN gives 0.
 constexpr int32_t roundToInt32(double v) {
     if (v != v) return 0;
-    if (v >= 2147483647.5) return INT32_MAX;  // rounds to 2^31 or beyond
+    if (v >= 2147483647.5) return INT32_MAX;   // rounds to 2^31 or beyond
     if (v <= -2147483648.5) return INT32_MIN;  // ties to even: -2^31 - 0.5 gives -2^31
     return static_cast<int32_t>(detail::roundTiesEvenInRange(v));
 }

@@ -11,7 +11,7 @@
 namespace bevel {
 
 class ActiveEdgeList {
-public:
+  public:
     // Takes every record as pending; the active part starts empty.
     void reset(EdgeRecord* records, int count);
 
@@ -23,7 +23,7 @@ public:
     int activeCount() const { return end_ - boundary_; }
     const EdgeRecord& active(int i) const { return records_[order_[boundary_ + i]]; }
 
-private:
+  private:
     void advanceActive(int32_t y);
     void activatePending(int32_t y);
     void sortActiveByX();

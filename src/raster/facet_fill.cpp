@@ -32,7 +32,8 @@ uint8_t fillFacet(const TargetBinding& target, const StyleSetting& style, const 
                   FacetShape shape, const Fixed16* coordinates, double nx, double ny,
                   FillState& fill) {
     FacetPoint points[4];
-    for (int i = 0; i < cornerCount(shape); ++i) points[i] = {coordinates[2 * i], coordinates[2 * i + 1]};
+    for (int i = 0; i < cornerCount(shape); ++i)
+        points[i] = {coordinates[2 * i], coordinates[2 * i + 1]};
 
     if (!buildFacetGradient(shape, points, fill.gradient)) return BEVEL_OK;  // degenerate
     buildFacetEdges(shape, points, target, fill.edges);

@@ -7,7 +7,7 @@ namespace bevel {
 
 namespace {
 
-constexpr double kBandWidth = 1024.0;         // positions across the band
+constexpr double kBandWidth = 1024.0;            // positions across the band
 constexpr double kPosition32One = 4294967296.0;  // 2^32: Position32's fraction
 
 struct Vector32 {
@@ -15,16 +15,20 @@ struct Vector32 {
     bool isZero() const { return x == 0 && y == 0; }
 };
 
-Vector32 difference(FacetPoint a, FacetPoint b) { return {wrapSub32(a.x, b.x), wrapSub32(a.y, b.y)}; }
+Vector32 difference(FacetPoint a, FacetPoint b) {
+    return {wrapSub32(a.x, b.x), wrapSub32(a.y, b.y)};
+}
 
 }  // namespace
 
 bool buildFacetGradient(FacetShape shape, const FacetPoint* p, FacetGradient& g) {
     // A triangle's outer line is the line through P0 parallel to its inner
     // side P1-P2; a quad's is its side P0-P1.
-    const Vector32 u = shape == FacetShape::Triangle ? difference(p[1], p[2]) : difference(p[1], p[0]);
+    const Vector32 u =
+        shape == FacetShape::Triangle ? difference(p[1], p[2]) : difference(p[1], p[0]);
     if (u.isZero()) return false;
-    const Vector32 w = shape == FacetShape::Triangle ? difference(p[1], p[0]) : difference(p[2], p[0]);
+    const Vector32 w =
+        shape == FacetShape::Triangle ? difference(p[1], p[0]) : difference(p[2], p[0]);
     if (w.isZero()) return false;
 
     g.ref = p[0];

@@ -19,13 +19,13 @@ struct FacetPoint {
 };
 
 struct FacetGradient {
-    FacetPoint ref;      // always P0
-    double ux, uy;       // direction of the outer line
-    double det;          // u x w
-    double gx, gy;       // Position32 units per Fixed16 unit
-    int64_t stepX;       // Position32 increment one pixel to the right
-    int64_t stepY;       // ... and one row down
-    int64_t rowPos;      // at the centre of the current row's first box pixel
+    FacetPoint ref;  // always P0
+    double ux, uy;   // direction of the outer line
+    double det;      // u x w
+    double gx, gy;   // Position32 units per Fixed16 unit
+    int64_t stepX;   // Position32 increment one pixel to the right
+    int64_t stepY;   // ... and one row down
+    int64_t rowPos;  // at the centre of the current row's first box pixel
 };
 
 // Fills everything but rowPos.  False when the facet is degenerate: its

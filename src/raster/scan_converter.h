@@ -33,7 +33,8 @@ uint8_t walkRows(FacetEdges& edges, const BoundingBox& box, FacetGradient& g,
     ActiveEdgeList list;
     list.reset(edges.records, edges.count);
     g.rowPos = positionAtPixelCentre(g, box.xMin, box.yMin);
-    uint8_t* row = target.pixels + static_cast<uintptr_t>(box.yMin) * static_cast<uint32_t>(target.stride);
+    uint8_t* row =
+        target.pixels + static_cast<uintptr_t>(box.yMin) * static_cast<uint32_t>(target.stride);
 
     for (int32_t y = box.yMin; y < box.yMax; ++y) {
         list.enterRow(y);
@@ -46,7 +47,8 @@ uint8_t walkRows(FacetEdges& edges, const BoundingBox& box, FacetGradient& g,
             int32_t xe = fixed16RoundHalfUp(list.active(i + 1).x);
             const bool lastInRow = xe >= target.width;
             if (lastInRow) xe = target.width;
-            if (xs < xe) compositeSpan(row, xs, xe, spanStartPosition(g, box.xMin, xs), g.stepX, shader);
+            if (xs < xe)
+                compositeSpan(row, xs, xe, spanStartPosition(g, box.xMin, xs), g.stepX, shader);
             if (lastInRow) break;
         }
         g.rowPos = wrapAdd64(g.rowPos, g.stepY);

@@ -38,12 +38,18 @@ constexpr Layout kSix = {6,
 
 const Layout& layoutOf(int32_t style) {
     switch (style) {
-        case STYLE_PLATEAU_BANDS: return kPlateau;
-        case STYLE_BANDS_THIRD: return kThird;
-        case STYLE_BANDS_TWO_THIRDS: return kTwoThirds;
-        case STYLE_BANDS_FOUR: return kFour;
-        case STYLE_BANDS_SIX: return kSix;
-        default: return kHalf;
+        case STYLE_PLATEAU_BANDS:
+            return kPlateau;
+        case STYLE_BANDS_THIRD:
+            return kThird;
+        case STYLE_BANDS_TWO_THIRDS:
+            return kTwoThirds;
+        case STYLE_BANDS_FOUR:
+            return kFour;
+        case STYLE_BANDS_SIX:
+            return kSix;
+        default:
+            return kHalf;
     }
 }
 
@@ -62,7 +68,8 @@ void fillBandTable(int32_t style, uint8_t reverse, uint8_t forward, BandTable& t
     }
 }
 
-void lightBandFacet(const PlaneLight& light, int32_t style, double nx, double ny, BandTable& table) {
+void lightBandFacet(const PlaneLight& light, int32_t style, double nx, double ny,
+                    BandTable& table) {
     const double along = planeLightAlong(light, nx, ny);
     fillBandTable(style, reversePlaneIntensity(light, along), forwardPlaneIntensity(light, along),
                   table);

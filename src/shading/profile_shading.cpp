@@ -14,34 +14,43 @@ constexpr double kUnitScale = 65536.0;
 constexpr int32_t kBandEnd = 1024;  // A(q) beyond the inner line is taken at 1024
 
 using tables::kProfileTable1, tables::kProfileTable2, tables::kProfileTable4,
-    tables::kProfileTable5, tables::kProfileTable6, tables::kProfileTable7,
-    tables::kProfileTable12, tables::kProfileTable14, tables::kSlopeTable12,
-    tables::kSlopeTable14;
+    tables::kProfileTable5, tables::kProfileTable6, tables::kProfileTable7, tables::kProfileTable12,
+    tables::kProfileTable14, tables::kSlopeTable12, tables::kSlopeTable14;
 
 // Style 1 reaches horizontal normals at both ends, so its profile is scaled
 // by 2^25 and shifted by 11 to keep every sum below 2^27.
-constexpr ProfileStyle kArc = {kProfileTable1, nullptr, -512, 1, 11, kUnitScale,
-                               EndRule::HorizontalReverse, EndRule::HorizontalForward};
-constexpr ProfileStyle kShallowArc = {kProfileTable2, nullptr, -512, 1, 12, kUnitScale * kSqrt2,
-                                      EndRule::Profile, EndRule::Profile};
-constexpr ProfileStyle kQuarterArcOut = {kProfileTable4, nullptr, 1024, -1, 12, kUnitScale,
-                                         EndRule::HorizontalForward, EndRule::Profile};
-constexpr ProfileStyle kShallowQuarterOut = {kProfileTable5, nullptr, 1024, -1, 12,
-                                             32768.0 * kSqrt2, EndRule::Profile, EndRule::Profile};
-constexpr ProfileStyle kQuarterArcIn = {kProfileTable6, nullptr, 0, 1, 12, kUnitScale,
-                                        EndRule::Profile, EndRule::HorizontalForward};
-constexpr ProfileStyle kShallowQuarterIn = {kProfileTable7, nullptr, 0, 1, 12, 32768.0 * kSqrt2,
-                                            EndRule::Profile, EndRule::Profile};
-constexpr ProfileStyle kTripleArc = {kProfileTable12, kSlopeTable12, 0, 0, 12, kUnitScale,
+constexpr ProfileStyle kArc = {kProfileTable1,
+                               nullptr,
+                               -512,
+                               1,
+                               11,
+                               kUnitScale,
+                               EndRule::HorizontalReverse,
+                               EndRule::HorizontalForward};
+constexpr ProfileStyle kShallowArc = {
+    kProfileTable2, nullptr, -512, 1, 12, kUnitScale* kSqrt2, EndRule::Profile, EndRule::Profile};
+constexpr ProfileStyle kQuarterArcOut = {
+    kProfileTable4,  nullptr, 1024, -1, 12, kUnitScale, EndRule::HorizontalForward,
+    EndRule::Profile};
+constexpr ProfileStyle kShallowQuarterOut = {
+    kProfileTable5, nullptr, 1024, -1, 12, 32768.0 * kSqrt2, EndRule::Profile, EndRule::Profile};
+constexpr ProfileStyle kQuarterArcIn = {
+    kProfileTable6, nullptr, 0, 1, 12, kUnitScale, EndRule::Profile, EndRule::HorizontalForward};
+constexpr ProfileStyle kShallowQuarterIn = {
+    kProfileTable7, nullptr, 0, 1, 12, 32768.0 * kSqrt2, EndRule::Profile, EndRule::Profile};
+constexpr ProfileStyle kTripleArc = {kProfileTable12,  kSlopeTable12,   0, 0, 12, kUnitScale,
                                      EndRule::Profile, EndRule::Profile};
-constexpr ProfileStyle kFiveArc = {kProfileTable14, kSlopeTable14, 0, 0, 12, kUnitScale,
+constexpr ProfileStyle kFiveArc = {kProfileTable14,  kSlopeTable14,   0, 0, 12, kUnitScale,
                                    EndRule::Profile, EndRule::Profile};
 
 int32_t endIndex(const ProfileStyle& style, EndRule rule, int32_t a, int32_t t, int32_t k) {
     switch (rule) {
-        case EndRule::HorizontalReverse: return wrapNeg32(k >> 2);  // shift first, then negate
-        case EndRule::HorizontalForward: return k >> 2;
-        case EndRule::Profile: break;
+        case EndRule::HorizontalReverse:
+            return wrapNeg32(k >> 2);  // shift first, then negate
+        case EndRule::HorizontalForward:
+            return k >> 2;
+        case EndRule::Profile:
+            break;
     }
     return wrapAdd32(wrapMul32(a, k), t) >> style.shift;
 }
@@ -50,14 +59,22 @@ int32_t endIndex(const ProfileStyle& style, EndRule rule, int32_t a, int32_t t, 
 
 const ProfileStyle& profileStyle(int32_t style) {
     switch (style) {
-        case STYLE_SHALLOW_ARC: return kShallowArc;
-        case STYLE_QUARTER_ARC_OUT: return kQuarterArcOut;
-        case STYLE_SHALLOW_QUARTER_OUT: return kShallowQuarterOut;
-        case STYLE_QUARTER_ARC_IN: return kQuarterArcIn;
-        case STYLE_SHALLOW_QUARTER_IN: return kShallowQuarterIn;
-        case STYLE_TRIPLE_ARC: return kTripleArc;
-        case STYLE_FIVE_ARC: return kFiveArc;
-        default: return kArc;
+        case STYLE_SHALLOW_ARC:
+            return kShallowArc;
+        case STYLE_QUARTER_ARC_OUT:
+            return kQuarterArcOut;
+        case STYLE_SHALLOW_QUARTER_OUT:
+            return kShallowQuarterOut;
+        case STYLE_QUARTER_ARC_IN:
+            return kQuarterArcIn;
+        case STYLE_SHALLOW_QUARTER_IN:
+            return kShallowQuarterIn;
+        case STYLE_TRIPLE_ARC:
+            return kTripleArc;
+        case STYLE_FIVE_ARC:
+            return kFiveArc;
+        default:
+            return kArc;
     }
 }
 

@@ -6,7 +6,8 @@ namespace bevel {
 
 StyleSetting selectStyle(int32_t style) {
     const StyleGroup group = styleGroup(style);
-    return StyleSetting{style, group, group == StyleGroup::Profile ? &profileStyle(style) : nullptr};
+    return StyleSetting{style, group,
+                        group == StyleGroup::Profile ? &profileStyle(style) : nullptr};
 }
 
 void setUpLight(const StyleSetting& setting, float azimuthDegrees, float tiltDegrees,

@@ -50,12 +50,18 @@ std::vector<int64_t> intensityCurve() {
 // h(q): the normal's horizontal component along the facet direction.
 double profileSlope(int style, double q) {
     switch (style) {
-        case 1: return (q - 512.0) / 512.0;
-        case 2: return (q - 512.0) / (512.0 * kSqrt2);
-        case 4: return (1024.0 - q) / 1024.0;
-        case 5: return (1024.0 - q) / (1024.0 * kSqrt2);
-        case 6: return q / 1024.0;
-        case 7: return q / (1024.0 * kSqrt2);
+        case 1:
+            return (q - 512.0) / 512.0;
+        case 2:
+            return (q - 512.0) / (512.0 * kSqrt2);
+        case 4:
+            return (1024.0 - q) / 1024.0;
+        case 5:
+            return (1024.0 - q) / (1024.0 * kSqrt2);
+        case 6:
+            return q / 1024.0;
+        case 7:
+            return q / (1024.0 * kSqrt2);
         case 12:  // three arcs over 40 %, 20 % and 40 % of the band
             if (q < 409.6) return (q - 204.8) / (204.8 * kSqrt2);
             if (q < 614.4) return (512.0 - q) / (102.4 * kSqrt2);

@@ -6,8 +6,8 @@
 
 namespace bevel::tables {
 
-inline constexpr int kPositionCount = 1024;         // positions 0 to 1023 span the band
-inline constexpr int kIntensityCurveSize = 16512;   // lighting indexes 0 to 16511
+inline constexpr int kPositionCount = 1024;        // positions 0 to 1023 span the band
+inline constexpr int kIntensityCurveSize = 16512;  // lighting indexes 0 to 16511
 inline constexpr int kIntensityCurveLast = kIntensityCurveSize - 1;
 
 // Intensity byte by lighting index, 16384 x cos(normal, light).

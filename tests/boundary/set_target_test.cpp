@@ -164,7 +164,8 @@ TEST(SetTarget, RowsBeyond32767CannotBeReached) {
     const int32_t bottom = INT32_MAX;  // the lowest Fixed16 coordinate
     const int32_t quad[8] = {0, fx(32760), fx(1), fx(32760), fx(1), bottom, 0, bottom};
     EXPECT_EQ(BevelFillQuad(quad, 0, 1), 0);
-    for (int y = 32750; y < 32800; ++y) EXPECT_EQ(canvas.written(0, y), y >= 32760 && y <= 32767) << y;
+    for (int y = 32750; y < 32800; ++y)
+        EXPECT_EQ(canvas.written(0, y), y >= 32760 && y <= 32767) << y;
 }
 
 }  // namespace

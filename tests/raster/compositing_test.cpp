@@ -23,8 +23,8 @@ struct PixelCase {
     const char* name;
     uint16_t held;
     int64_t pos;
-    uint16_t word;      // afterwards
-    int intensity;      // afterwards; -1: untouched
+    uint16_t word;  // afterwards
+    int intensity;  // afterwards; -1: untouched
 };
 
 const PixelCase kPixelCases[] = {

@@ -1,8 +1,9 @@
+#include "raster/facet_geometry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "raster/facet_geometry.h"
 #include "support/canvas.h"
 
 using namespace bevel_test;
@@ -48,8 +49,8 @@ TEST(FacetGeometry, DegenerateFacetsSucceedAndWriteNothing) {
             raw[2 * i] = c.points[i].x;
             raw[2 * i + 1] = c.points[i].y;
         }
-        const int32_t result =
-            c.shape == FacetShape::Triangle ? BevelFillTriangle(raw, 1, 0) : BevelFillQuad(raw, 1, 0);
+        const int32_t result = c.shape == FacetShape::Triangle ? BevelFillTriangle(raw, 1, 0)
+                                                               : BevelFillQuad(raw, 1, 0);
         EXPECT_EQ(result, 0) << c.name;
     }
     EXPECT_EQ(canvas.countWritten(), 0);

@@ -28,7 +28,6 @@ struct SideCase {
     EdgeRecord record;  // {x, slope, yStart, yEnd}
 };
 
-
 const SideCase kSides[] = {
     // dy of 10 units and dx of 6 pixels: the step does not fit, slope = dx.
     {"steep right", {fx(1), fx(3.5) - 5}, {fx(7), fx(3.5) + 5}, true, {fx(1) + 30, fx(6), 3, 3}},
@@ -71,14 +70,14 @@ TEST(EdgeBuilder, SlopeTakesTheWholeRunWhenTheStepOverflows) {
         uint32_t dy;
         int32_t slope;
     } cases[] = {
-        {fx(6), 0, fx(6)},                       // horizontal
-        {fx(10), fx(20), 32768},                 // ordinary
+        {fx(6), 0, fx(6)},        // horizontal
+        {fx(10), fx(20), 32768},  // ordinary
         {-fx(10), fx(20), -32768},
-        {32767, 1, 32767 * 65536},               // just fits: 2^31 - 65536
-        {32768, 1, 32768},                       // q = 2^31: slope = dx
+        {32767, 1, 32767 * 65536},  // just fits: 2^31 - 65536
+        {32768, 1, 32768},          // q = 2^31: slope = dx
         {-32768, 1, -32768},
-        {INT32_MIN, 0x80000000u, -65536},        // |dx| = 2^31 read as unsigned
-        {fx(1), 0xFFFFFFFFu, 1},                 // dy beyond 2^31 - 1
+        {INT32_MIN, 0x80000000u, -65536},  // |dx| = 2^31 read as unsigned
+        {fx(1), 0xFFFFFFFFu, 1},           // dy beyond 2^31 - 1
     };
     for (const Case& c : cases) {
         const FacetPoint top{0, INT32_MIN};
@@ -153,7 +152,8 @@ TEST(Coverage, QuadsSharingASideCoverEachCentreExactlyOnce) {
         for (int y = 0; y < 8; ++y) {
             for (int x = 0; x < 10; ++x) {
                 EXPECT_FALSE(left.written(x, y) && right.written(x, y)) << x << "," << y;
-                EXPECT_EQ(left.written(x, y) || right.written(x, y), whole.written(x, y)) << x << "," << y;
+                EXPECT_EQ(left.written(x, y) || right.written(x, y), whole.written(x, y))
+                    << x << "," << y;
             }
         }
     }

@@ -30,9 +30,11 @@ inline BevelBitmapInfoHeader makeHeader(int32_t width, int32_t height, uint16_t 
 }
 
 class Canvas {
-public:
+  public:
     Canvas(int32_t width, int32_t height)
-        : width_(width), height_(height), header_(makeHeader(width, height)),
+        : width_(width),
+          height_(height),
+          header_(makeHeader(width, height)),
           bytes_(static_cast<size_t>(width) * height * 4) {
         clear();
     }
@@ -51,7 +53,9 @@ public:
     }
 
     uint8_t* pixel(int x, int y) { return &bytes_[(static_cast<size_t>(y) * width_ + x) * 4]; }
-    uint16_t word(int x, int y) { return static_cast<uint16_t>(pixel(x, y)[0] | pixel(x, y)[1] << 8); }
+    uint16_t word(int x, int y) {
+        return static_cast<uint16_t>(pixel(x, y)[0] | pixel(x, y)[1] << 8);
+    }
     uint8_t intensity(int x, int y) { return pixel(x, y)[3]; }
     bool written(int x, int y) { return word(x, y) != 0xFFFF; }
     void setWord(int x, int y, uint16_t w) {
@@ -83,7 +87,7 @@ public:
     int32_t width() const { return width_; }
     int32_t height() const { return height_; }
 
-private:
+  private:
     int32_t width_, height_;
     BevelBitmapInfoHeader header_;
     std::vector<uint8_t> bytes_;

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "tables/tables.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -9,17 +9,16 @@ using namespace bevel::tables;
 TEST(IntensityCurve, CheckEntries) {
     struct Entry {
         int index, value;
-    } entries[] = {{0, 0},       {1, 1},       {2, 1},       {3, 2},       {8191, 127},
-                   {8192, 128},  {11585, 162}, {16382, 254}, {16383, 255}, {16384, 255},
-                   {16511, 255}};
+    } entries[] = {{0, 0},       {1, 1},       {2, 1},       {3, 2},       {8191, 127}, {8192, 128},
+                   {11585, 162}, {16382, 254}, {16383, 255}, {16384, 255}, {16511, 255}};
     for (const Entry& e : entries) EXPECT_EQ(kIntensityCurve[e.index], e.value) << e.index;
 }
 
 TEST(IntensityCurve, FirstIndexOfEachListedIntensity) {
     struct First {
         int intensity, index;
-    } firsts[] = {{1, 1},      {2, 3},       {3, 6},       {4, 10},     {5, 16},
-                  {10, 62},    {64, 2400},   {127, 8091},  {128, 8192}, {129, 8293},
+    } firsts[] = {{1, 1},       {2, 3},       {3, 6},       {4, 10},     {5, 16},
+                  {10, 62},     {64, 2400},   {127, 8091},  {128, 8192}, {129, 8293},
                   {162, 11512}, {192, 13984}, {254, 16381}, {255, 16383}};
     for (const First& f : firsts) {
         EXPECT_EQ(kIntensityCurve[f.index], f.intensity) << f.index;
@@ -28,8 +27,10 @@ TEST(IntensityCurve, FirstIndexOfEachListedIntensity) {
 }
 
 TEST(IntensityCurve, NeverDecreasesAndIsPointSymmetric) {
-    for (int i = 1; i < kIntensityCurveSize; ++i) ASSERT_LE(kIntensityCurve[i - 1], kIntensityCurve[i]) << i;
-    for (int i = 0; i <= 16383; ++i) ASSERT_EQ(kIntensityCurve[i] + kIntensityCurve[16383 - i], 255) << i;
+    for (int i = 1; i < kIntensityCurveSize; ++i)
+        ASSERT_LE(kIntensityCurve[i - 1], kIntensityCurve[i]) << i;
+    for (int i = 0; i <= 16383; ++i)
+        ASSERT_EQ(kIntensityCurve[i] + kIntensityCurve[16383 - i], 255) << i;
     for (int i = 16383; i < kIntensityCurveSize; ++i) ASSERT_EQ(kIntensityCurve[i], 255) << i;
 }
 
