@@ -3,12 +3,14 @@
 #include "boundary/bitmap_header.h"
 #include "boundary/context.h"
 #include "boundary/failure.h"
+#include "boundary/float_environment.h"
 
 using namespace bevel;
 
 namespace {
 
 int32_t fill(FacetShape shape, const BevelFixed16* points, double nx, double ny) {
+    const FloatEnvironmentScope floatEnvironment;
     BevelContext& ctx = context();
     if (ctx.target.pixels == nullptr) return failWith(ctx, BEVEL_ERR_NOT_SET_UP);
     if (points == nullptr) return failWith(ctx, BEVEL_ERR_NULL_POINTER);
@@ -25,6 +27,7 @@ BEVEL_API int32_t BEVEL_CDECL BevelGetVersion(void) { return BEVEL_VERSION; }
 BEVEL_API int32_t BEVEL_CDECL BevelSetTarget(const BevelBitmapInfoHeader* header, void* pixels,
                                              int32_t style, float azimuthDegrees,
                                              float tiltDegrees) {
+    const FloatEnvironmentScope floatEnvironment;
     BevelContext& ctx = context();
     // Every check comes before the first store: a failure changes nothing.
     if (pixels == nullptr) return failWith(ctx, BEVEL_ERR_NULL_POINTER);
