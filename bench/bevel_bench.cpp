@@ -135,29 +135,39 @@ void registerWorkload(Fixture& f) {
 #endif
 }
 
-// Keeps the fastest time per iteration of every benchmark (over repetitions)
-// for the ratio table.
+// Keeps the time per iteration of every benchmark for the ratio table: the
+// fastest run over repetitions, or the median when only aggregates are
+// reported.
 class RecordingReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
-                continue;
-            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+            if (run.error_occurred || run.iterations == 0) continue;
+            const double seconds =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             const std::string name = run.run_name.function_name;
-            auto it = seconds_.find(name);
-            if (it == seconds_.end() || seconds < it->second) seconds_[name] = seconds;
+            if (run.run_type == Run::RT_Iteration) {
+                keepFastest(fastest_, name, seconds);
+            } else if (run.aggregate_name == "median") {
+                median_[name] = seconds;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
     const double* secondsOf(const std::string& name) const {
-        auto it = seconds_.find(name);
-        return it == seconds_.end() ? nullptr : &it->second;
+        if (auto it = fastest_.find(name); it != fastest_.end()) return &it->second;
+        if (auto it = median_.find(name); it != median_.end()) return &it->second;
+        return nullptr;
     }
 
   private:
-    std::map<std::string, double> seconds_;
+    static void keepFastest(std::map<std::string, double>& m, const std::string& name, double s) {
+        auto it = m.find(name);
+        if (it == m.end() || s < it->second) m[name] = s;
+    }
+
+    std::map<std::string, double> fastest_, median_;
 };
 
 void printRatios(const RecordingReporter& r,

@@ -7,7 +7,8 @@ namespace bench {
 void readWriteSpans(uint32_t* pixels, const std::vector<Span>& spans) {
     for (const Span& s : spans) {
         uint32_t* p = pixels + s.offset;
-        for (uint32_t i = 0; i < s.count; ++i) p[i] ^= 0xFF000000u;
+        const uint32_t n = s.count;  // a local, so that the pixel writes cannot change it
+        for (uint32_t i = 0; i < n; ++i) p[i] ^= 0xFF000000u;
     }
 }
 
