@@ -1,65 +1,53 @@
 #include "raster/active_edge_list.h"
 
-#include "common/wrapping.h"
-
 namespace bevel {
 
 void ActiveEdgeList::reset(EdgeRecord* records, int count) {
-    records_ = records;
-    for (int i = 0; i < count; ++i) order_[i] = static_cast<uint8_t>(i);
-    // Insertion sort of the pending part by yStart, descending.
-    for (int i = 1; i < count; ++i) {
-        const uint8_t edge = order_[i];
+    // Insertion sort by yStart, descending.
+    for (int i = 0; i < count; ++i) {
         int j = i;
-        for (; j > 0 && records_[order_[j - 1]].yStart < records_[edge].yStart; --j) {
-            order_[j] = order_[j - 1];
-        }
-        order_[j] = edge;
+        for (; j > 0 && pending_[j - 1]->yStart < records[i].yStart; --j)
+            pending_[j] = pending_[j - 1];
+        pending_[j] = &records[i];
     }
-    boundary_ = count;
-    end_ = count;
+    pendingCount_ = count;
+    activeCount_ = 0;
 }
 
 void ActiveEdgeList::enterRow(int32_t y) {
     advanceActive(y);
     activatePending(y);
     sortActiveByX();
-    dropFinished();
 }
 
 void ActiveEdgeList::advanceActive(int32_t y) {
-    for (int i = boundary_; i < end_; ++i) {
-        EdgeRecord& e = records_[order_[i]];
-        e.x = y > e.yEnd ? kFinishedEdge : wrapAdd32(e.x, e.slope);
+    int kept = 0;
+    for (int i = 0; i < activeCount_; ++i) {
+        EdgeRecord* e = active_[i];
+        if (y > e->yEnd) continue;  // finished
+        e->x += e->slope;
+        active_[kept++] = e;
     }
+    activeCount_ = kept;
 }
 
 void ActiveEdgeList::activatePending(int32_t y) {
-    while (boundary_ > 0 && records_[order_[boundary_ - 1]].yStart <= y) {
-        EdgeRecord& e = records_[order_[--boundary_]];
-        if (y > e.yEnd) {
-            e.x = kFinishedEdge;
-        } else if (y > e.yStart) {
-            // The facet starts above row 0: catch up to this row.
-            e.x = wrapAdd32(e.x, wrapMul32(wrapSub32(y, e.yStart), e.slope));
-        }
+    while (pendingCount_ > 0 && pending_[pendingCount_ - 1]->yStart <= y) {
+        EdgeRecord* e = pending_[--pendingCount_];
+        if (y > e->yEnd) continue;  // finished before it was reached
+        // The facet starts above row 0: catch up to this row.
+        if (y > e->yStart) e->x += int64_t{y - e->yStart} * e->slope;
+        active_[activeCount_++] = e;
     }
 }
 
 void ActiveEdgeList::sortActiveByX() {
-    for (int i = boundary_ + 1; i < end_; ++i) {
-        const uint8_t edge = order_[i];
+    for (int i = 1; i < activeCount_; ++i) {
+        EdgeRecord* e = active_[i];
         int j = i;
-        for (; j > boundary_ && records_[order_[j - 1]].x > records_[edge].x; --j) {
-            order_[j] = order_[j - 1];
-        }
-        order_[j] = edge;
+        for (; j > 0 && active_[j - 1]->x > e->x; --j) active_[j] = active_[j - 1];
+        active_[j] = e;
     }
-}
-
-void ActiveEdgeList::dropFinished() {
-    // kFinishedEdge is the largest x, so finished edges sit at the right end.
-    while (end_ > boundary_ && records_[order_[end_ - 1]].x == kFinishedEdge) --end_;
 }
 
 }  // namespace bevel

@@ -1,7 +1,5 @@
 #include "raster/edge_builder.h"
 
-#include "common/wrapping.h"
-
 namespace bevel {
 
 namespace {
@@ -32,16 +30,15 @@ void buildSide(FacetPoint a, FacetPoint b, const TargetBinding& target, FacetEdg
     extendBox(edges.box, top);
     extendBox(edges.box, bottom);
 
-    const Fixed16 slope = edgeSlope(top, bottom);
-    // Move x from top.y to the centre of top's row.  The offset is at most
-    // 2^15 x 2^31 in magnitude, so the 64-bit product cannot overflow.
+    const int64_t slope = edgeSlope(top, bottom);
+    // Move x from top.y to the centre of top's row; the offset is below 2^15.
     const int64_t offsetFromCentre = fixed16Fraction(top.y) - kFixed16Half;
-    int32_t x = wrapSub32(top.x, static_cast<int32_t>((offsetFromCentre * slope) >> kFixed16Shift));
+    int64_t x = top.x - ((offsetFromCentre * slope) >> kFixed16Shift);
     // A top at or below its row's centre starts on the next row.
     int32_t yStart = fixed16Floor(top.y);
     if (fixed16HalfBit(top.y)) {
         yStart += 1;
-        x = wrapAdd32(x, slope);
+        x += slope;
     }
     const int32_t yEnd = fixed16RoundHalfUp(bottom.y) - 1;
     if (yEnd < 0 || yStart > yEnd) return;
@@ -50,16 +47,17 @@ void buildSide(FacetPoint a, FacetPoint b, const TargetBinding& target, FacetEdg
 
 }  // namespace
 
-Fixed16 edgeSlope(FacetPoint top, FacetPoint bottom) {
-    const int32_t dx = wrapSub32(bottom.x, top.x);
-    const uint32_t dy = static_cast<uint32_t>(bottom.y) - static_cast<uint32_t>(top.y);
+int64_t edgeSlope(FacetPoint top, FacetPoint bottom) {
+    // Differences of two Fixed16 values need 33 bits.
+    const int64_t dx = int64_t{bottom.x} - top.x;
+    const int64_t dy = int64_t{bottom.y} - top.y;
     if (dy == 0) return dx;
-    // Unsigned: dy exceeds 2^31 - 1 when the corners are over 32767 rows apart.
-    const uint64_t q = (uint64_t{unsignedMagnitude32(dx)} << kFixed16Shift) / dy;
-    // A step that does not fit takes the side's whole run in one row.
+    const uint64_t magnitude = static_cast<uint64_t>(dx < 0 ? -dx : dx);
+    const uint64_t q = (magnitude << kFixed16Shift) / static_cast<uint64_t>(dy);  // below 2^48
+    // A step that does not fit in 31 bits takes the side's whole run in one row.
     if (q >= (uint64_t{1} << 31)) return dx;
-    const int32_t magnitude = static_cast<int32_t>(q);
-    return dx < 0 ? -magnitude : magnitude;
+    const int64_t step = static_cast<int64_t>(q);
+    return dx < 0 ? -step : step;
 }
 
 void buildFacetEdges(FacetShape shape, const FacetPoint* points, const TargetBinding& target,

@@ -1,7 +1,6 @@
 #include "raster/facet_geometry.h"
 
 #include "common/float_to_int.h"
-#include "common/wrapping.h"
 
 namespace bevel {
 
@@ -10,30 +9,30 @@ namespace {
 constexpr double kBandWidth = 1024.0;            // positions across the band
 constexpr double kPosition32One = 4294967296.0;  // 2^32: Position32's fraction
 
-struct Vector32 {
-    int32_t x, y;
+// Corners may lie more than 32767 pixels apart, so differences take 33 bits;
+// as doubles they are exact.
+struct Vector64 {
+    int64_t x, y;
     bool isZero() const { return x == 0 && y == 0; }
 };
 
-Vector32 difference(FacetPoint a, FacetPoint b) {
-    return {wrapSub32(a.x, b.x), wrapSub32(a.y, b.y)};
-}
+Vector64 difference(FacetPoint a, FacetPoint b) { return {int64_t{a.x} - b.x, int64_t{a.y} - b.y}; }
 
 }  // namespace
 
 bool buildFacetGradient(FacetShape shape, const FacetPoint* p, FacetGradient& g) {
     // A triangle's outer line is the line through P0 parallel to its inner
     // side P1-P2; a quad's is its side P0-P1.
-    const Vector32 u =
+    const Vector64 u =
         shape == FacetShape::Triangle ? difference(p[1], p[2]) : difference(p[1], p[0]);
     if (u.isZero()) return false;
-    const Vector32 w =
+    const Vector64 w =
         shape == FacetShape::Triangle ? difference(p[1], p[0]) : difference(p[2], p[0]);
     if (w.isZero()) return false;
 
     g.ref = p[0];
-    g.ux = u.x;
-    g.uy = u.y;
+    g.ux = static_cast<double>(u.x);
+    g.uy = static_cast<double>(u.y);
     g.det = g.ux * static_cast<double>(w.y) - g.uy * static_cast<double>(w.x);
     if (g.det == 0.0) return false;
 
@@ -47,12 +46,11 @@ bool buildFacetGradient(FacetShape shape, const FacetPoint* p, FacetGradient& g)
 }
 
 int64_t positionAtPixelCentre(const FacetGradient& g, int32_t column, int32_t row) {
-    // Column and row are clipped box bounds (0 to 65536), so the centres'
-    // products wrap like any Fixed16 arithmetic.
-    const Fixed16 cx = wrapAdd32(wrapMul32(column, kFixed16One), kFixed16Half);
-    const Fixed16 cy = wrapAdd32(wrapMul32(row, kFixed16One), kFixed16Half);
-    const double dx = wrapSub32(cx, g.ref.x);
-    const double dy = wrapSub32(cy, g.ref.y);
+    // The centre as Fixed16 in 64 bits: rows reach 65536.
+    const int64_t cx = int64_t{column} * kFixed16One + kFixed16Half;
+    const int64_t cy = int64_t{row} * kFixed16One + kFixed16Half;
+    const double dx = static_cast<double>(cx - g.ref.x);
+    const double dy = static_cast<double>(cy - g.ref.y);
     return roundToInt64(g.gx * dx + g.gy * dy);
 }
 

@@ -25,6 +25,9 @@ inline int64_t spanStartPosition(const FacetGradient& g, int32_t xMin, int32_t x
     return wrapAdd64(g.rowPos, roundToInt64(static_cast<double>(offset) * g.gx));
 }
 
+// Column of an edge's x: rounded half up, x being Fixed16 in 64 bits.
+inline int64_t edgeColumn(int64_t x) { return (x >> kFixed16Shift) + ((x >> 15) & 1); }
+
 // Returns BEVEL_OK, or BEVEL_ERR_UNPAIRED_EDGE when a left edge has no partner
 // (spans shaded before that stay written).
 template <class Shader>

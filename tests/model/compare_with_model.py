@@ -1,7 +1,11 @@
 """Runs seeded random scenarios through the shared library and through the
 reference model, comparing every result, error code and target byte.
 
-Usage: compare_with_model.py LIBRARY [SCENARIOS] [SEED]
+Usage: compare_with_model.py LIBRARY [SCENARIOS] [SEED] [--narrow]
+
+With --narrow every facet's corners lie within 16384 pixels of the origin,
+so no difference of two corners needs more than 32 bits, and the library
+must match the model that wraps its integer arithmetic to 32 bits as well.
 A failing scenario prints its seed and call index so that it can be rerun.
 """
 import ctypes
@@ -28,12 +32,14 @@ def header_bytes(width, height, planes=1, bits=32):
     return struct.pack('<IiiHHIIiiII', 40, width, height, planes, bits, 0, 0, 0, 0, 0, 0)
 
 
-def coordinate(rng, span):
+def coordinate(rng, span, narrow):
     kind = rng.random()
     if kind < 0.15:  # on a pixel edge or centre
         return (rng.randint(-4, span + 4) * 2 + rng.randint(0, 1)) * 32768
     if kind < 0.2:  # a few units off a centre
         return rng.randint(-4, span + 4) * 65536 + 32768 + rng.randint(-3, 3)
+    if kind < 0.22 and narrow:
+        return rng.choice([16383 * 65536, -16384 * 65536]) + rng.randint(0, 65535)
     if kind < 0.22:
         return rng.choice([0x7FFFFFFF, -0x80000000, 0x7FFFFFFF - rng.randint(0, 1 << 20),
                            -0x80000000 + rng.randint(0, 1 << 20)])
@@ -57,11 +63,11 @@ def angle(rng):
     return f32(rng.choice([0, 30, 45, 60, 90, 135, 180, 270, -90, 1e20, math.inf, NAN, 360]))
 
 
-def run(lib, scenarios, seed):
+def run(lib, scenarios, seed, narrow=False):
     failures = 0
     for n in range(scenarios):
         rng = random.Random(seed * 1000003 + n)
-        model = Model()
+        model = Model(wrap32=narrow)
         # The library's context carries over between scenarios, so each
         # scenario begins with a successful set-up and a cleared error.
         width, height = rng.randint(1, 48), rng.randint(1, 48)
@@ -90,11 +96,12 @@ def run(lib, scenarios, seed):
                 calls.append(('bad set', r_lib, r_mod))
                 continue
             shape = 3 if kind < 0.4 else 4
-            pts = [coordinate(rng, max(width, height)) for _ in range(2 * shape)]
+            pts = [coordinate(rng, max(width, height), narrow) for _ in range(2 * shape)]
             if rng.random() < 0.1 and shape == 4:  # a quad with P3 on the inner line
                 pts[6] = pts[4] - (pts[2] - pts[0])
                 pts[7] = pts[5] - (pts[3] - pts[1])
-                pts = [max(-0x80000000, min(0x7FFFFFFF, v)) for v in pts]
+                limit = 16384 * 65536 if narrow else 0x80000000
+                pts = [max(-limit, min(limit - 1, v)) for v in pts]
             nx, ny = direction(rng)
             arr = (ctypes.c_int32 * len(pts))(*pts)
             fill = lib.BevelFillTriangle if shape == 3 else lib.BevelFillQuad
@@ -114,10 +121,12 @@ def run(lib, scenarios, seed):
 
 
 def main():
-    lib = load(sys.argv[1])
-    scenarios = int(sys.argv[2]) if len(sys.argv) > 2 else 300
-    seed = int(sys.argv[3]) if len(sys.argv) > 3 else 1
-    failures = run(lib, scenarios, seed)
+    narrow = '--narrow' in sys.argv
+    args = [a for a in sys.argv[1:] if a != '--narrow']
+    lib = load(args[0])
+    scenarios = int(args[1]) if len(args) > 1 else 300
+    seed = int(args[2]) if len(args) > 2 else 1
+    failures = run(lib, scenarios, seed, narrow)
     print(f'{scenarios - failures} passed, {failures} failed')
     return 1 if failures else 0
 

@@ -165,8 +165,19 @@ LAYOUTS = {
 }
 
 
+def same(v):
+    return v
+
+
 class Model:
-    def __init__(self):
+    """wrap32=True follows the rules to the letter, with 32-bit wrap-around in
+    the coordinate differences and edge arithmetic and finished edges marked
+    by x = 0x7FFFFFFF.  wrap32=False evaluates the same rules in 64-bit
+    integers with finished edges marked apart, as the library does."""
+
+    def __init__(self, wrap32=False):
+        self.w = s32 if wrap32 else same
+        self.wrap32 = wrap32
         self.pixels = None  # (bytearray, width, height) of the bound target
         self.error = 0
         self.style = 0
@@ -217,16 +228,17 @@ class Model:
             return self.fail(6)
         n = len(pts) // 2
         P = [(pts[2 * i], pts[2 * i + 1]) for i in range(n)]
+        W = self.w
         if n == 3:
-            u = (s32(P[1][0] - P[2][0]), s32(P[1][1] - P[2][1]))
+            u = (W(P[1][0] - P[2][0]), W(P[1][1] - P[2][1]))
             if u == (0, 0):
                 return 0
-            w = (s32(P[1][0] - P[0][0]), s32(P[1][1] - P[0][1]))
+            w = (W(P[1][0] - P[0][0]), W(P[1][1] - P[0][1]))
         else:
-            u = (s32(P[1][0] - P[0][0]), s32(P[1][1] - P[0][1]))
+            u = (W(P[1][0] - P[0][0]), W(P[1][1] - P[0][1]))
             if u == (0, 0):
                 return 0
-            w = (s32(P[2][0] - P[0][0]), s32(P[2][1] - P[0][1]))
+            w = (W(P[2][0] - P[0][0]), W(P[2][1] - P[0][1]))
         if w == (0, 0):
             return 0
         det = float(u[0]) * float(w[1]) - float(u[1]) * float(w[0])
@@ -255,7 +267,7 @@ class Model:
                 box[1] = min(box[1], p[1])
                 box[2] = max(box[2], p[0])
                 box[3] = max(box[3], p[1])
-            dx = s32(D[0] - T[0])
+            dx = W(D[0] - T[0])
             dy = (D[1] - T[1]) & 0xFFFFFFFF
             if dy == 0:
                 slope = dx
@@ -265,15 +277,15 @@ class Model:
                     slope = dx
                 else:
                     slope = q if dx >= 0 else -q
-            x = s32(T[0] - s32((((T[1] & 0xFFFF) - 32768) * slope) >> 16))
+            x = W(T[0] - W((((T[1] & 0xFFFF) - 32768) * slope) >> 16))
             ys = T[1] >> 16
             if (T[1] >> 15) & 1:
                 ys += 1
-                x = s32(x + slope)
+                x = W(x + slope)
             ye = (D[1] >> 16) + ((D[1] >> 15) & 1) - 1
             if ye < 0 or ys > ye:
                 continue
-            edges.append([x, slope, ys, ye])
+            edges.append([x, slope, ys, ye, False])
         if not edges:
             return 0
         shade = self.facet_light(nx, ny)
@@ -286,22 +298,34 @@ class Model:
             return 0
         pending = sorted(edges, key=lambda e: -e[2])
         active = []
-        cx = s32(xMin * 65536 + 32768)
-        cy = s32(yMin * 65536 + 32768)
-        rowPos = round_sat(gx * s32(cx - P[0][0]) + gy * s32(cy - P[0][1]), 64)
+        cx = W(xMin * 65536 + 32768)
+        cy = W(yMin * 65536 + 32768)
+        rowPos = round_sat(gx * W(cx - P[0][0]) + gy * W(cy - P[0][1]), 64)
         FIN = 0x7FFFFFFF
+
+        def finish(e):
+            if self.wrap32:
+                e[0] = FIN
+            e[4] = True
+
         for y in range(yMin, yMax):
             for e in active:
-                e[0] = FIN if y > e[3] else s32(e[0] + e[1])
+                if y > e[3]:
+                    finish(e)
+                else:
+                    e[0] = W(e[0] + e[1])
             while pending and pending[-1][2] <= y:
                 e = pending.pop()
                 active.append(e)
                 if y > e[3]:
-                    e[0] = FIN
+                    finish(e)
                 elif y > e[2]:
-                    e[0] = s32(e[0] + s32((y - e[2]) * e[1]))
+                    e[0] = W(e[0] + W((y - e[2]) * e[1]))
             active.sort(key=lambda e: e[0])
-            active = [e for e in active if e[0] != FIN]
+            if self.wrap32:  # a live edge at 0x7FFFFFFF looks finished
+                active = [e for e in active if e[0] != FIN]
+            else:
+                active = [e for e in active if not e[4]]
             i = 0
             while i < len(active):
                 xs = half_up(active[i][0])

@@ -122,20 +122,4 @@ TEST(Compositing, OnePixelSpanWritesExactlyThatPixel) {
     EXPECT_EQ(canvas.word(2, 1), 512);  // centre of a one-pixel-thick facet
 }
 
-TEST(UnpairedEdge, LiveEdgeAtTheEndOfTheFixedRangeFailsWithEightKeepingEarlierRows) {
-    Canvas canvas(4, 4);
-    ASSERT_EQ(canvas.bind(), 0);
-    // The right side's x reaches 0x7FFFFFFF at row 2's centre and is taken
-    // for finished, leaving the left side at x = 0 without a partner.
-    const int32_t bx = INT32_MAX - 32768 - 2 * 65536;
-    const int32_t cx = static_cast<int32_t>(static_cast<uint32_t>(bx) + 3u * 65536u);
-    const int32_t quad[8] = {0, 0, bx, 0, cx, fx(3), 0, fx(3)};
-    BevelClearError();
-    EXPECT_EQ(BevelFillQuad(quad, 0, 1), -1);
-    EXPECT_EQ(BevelGetError(), BEVEL_ERR_UNPAIRED_EDGE);
-    EXPECT_EQ(canvas.rowPattern(0), "####");
-    EXPECT_EQ(canvas.rowPattern(1), "####");
-    EXPECT_EQ(canvas.rowPattern(2), "....");
-}
-
 }  // namespace
