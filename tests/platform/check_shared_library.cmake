@@ -1,0 +1,64 @@
+# The ELF shared library as hosts load it: exactly the six functions exported
+# by name, a SONAME, no dependency beyond libc and libm (no C++ runtime, no
+# libgcc_s), and no global constructor in any of its objects.
+#
+# Usage: cmake -DLIBRARY=libbevel.so -DNM=nm -DREADELF=readelf -DOBJDUMP=objdump
+#              -DOBJECTS=a.o;b.o -DSONAME=libbevel.so.1 -P check_shared_library.cmake
+
+function(run_tool out)
+  execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE text RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${ARGN} failed (${rc}): ${err}")
+  endif()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+set(failures "")
+
+# Exported names.
+run_tool(symbols ${NM} -D --defined-only ${LIBRARY})
+string(REGEX MATCHALL "[0-9a-fA-F]+ [A-Za-z] [^\n]+" lines "${symbols}")
+set(exported "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^[0-9a-fA-F]+ [A-Za-z] " "" name "${line}")
+  list(APPEND exported "${name}")
+endforeach()
+list(SORT exported)
+set(expected BevelClearError BevelFillQuad BevelFillTriangle BevelGetError BevelGetVersion
+             BevelSetTarget)
+if(NOT exported STREQUAL expected)
+  string(APPEND failures "exported symbols are [${exported}], expected [${expected}]\n")
+endif()
+foreach(line IN LISTS lines)
+  if(NOT line MATCHES " T ")
+    string(APPEND failures "exported symbol is not a function: ${line}\n")
+  endif()
+endforeach()
+
+# Dynamic section: SONAME and needed libraries.
+run_tool(dynamic ${READELF} -d ${LIBRARY})
+string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" needed "${dynamic}")
+foreach(entry IN LISTS needed)
+  string(REGEX REPLACE "Shared library: \\[(.*)\\]" "\\1" lib "${entry}")
+  if(NOT lib MATCHES "^(libc|libm)\\.so\\.[0-9]+$")
+    string(APPEND failures "links ${lib}; only libc and libm are allowed\n")
+  endif()
+endforeach()
+if(NOT dynamic MATCHES "Library soname: \\[${SONAME}\\]")
+  string(APPEND failures "SONAME is not ${SONAME}\n")
+endif()
+
+# Global constructors would sit in .init_array or .ctors of some object.
+foreach(object IN LISTS OBJECTS)
+  run_tool(headers ${OBJDUMP} -h ${object})
+  if(headers MATCHES "\\.(init_array|ctors|preinit_array)")
+    get_filename_component(name ${object} NAME)
+    string(APPEND failures "${name} has a global constructor\n")
+  endif()
+endforeach()
+
+if(failures)
+  message(FATAL_ERROR "${LIBRARY}:\n${failures}")
+endif()
+list(LENGTH OBJECTS count)
+message(STATUS "${LIBRARY}: six exports, needs [${needed}], ${count} objects without constructors")
