@@ -8,20 +8,45 @@ namespace bevel {
 
 namespace {
 
-uint8_t walkWithStyleShader(FillState& fill, const TargetBinding& target, const StyleSetting& style,
-                            const LightState& light) {
+template <class Shader>
+uint8_t walk(FillState& fill, const TargetBinding& target, const Shader& shader) {
+    return walkRows(fill.edges, fill.edges.box, fill.gradient, target, shader);
+}
+
+// The plain path with the rules as written, for comparison with the default.
+uint8_t walkPlain(FillState& fill, const TargetBinding& target, const StyleSetting& style,
+                  const LightState& light) {
     const FacetShading& s = fill.shading;
     switch (style.group) {
         case StyleGroup::Plane:
-            return walkRows(fill.edges, fill.edges.box, fill.gradient, target,
-                            PlaneShader{s.planeIntensity});
+            return walk(fill, target, PlainSpans<PlaneShader>{{s.planeIntensity}});
         case StyleGroup::Band:
-            return walkRows(fill.edges, fill.edges.box, fill.gradient, target,
-                            BandShader{s.bandTable});
+            return walk(fill, target, PlainSpans<BandShader>{{s.bandTable}});
         case StyleGroup::Profile:
-            return walkRows(fill.edges, fill.edges.box, fill.gradient, target,
-                            ProfileShader{style.profile, light.profile.normalTable, s.k,
-                                          s.outerIntensity, s.innerIntensity});
+            return walk(fill, target,
+                        PlainSpans<ProfileShader>{{style.profile, light.profile.normalTable, s.k,
+                                                   s.outerIntensity, s.innerIntensity}});
+    }
+    return BEVEL_OK;
+}
+
+// The shader is chosen once per fill, so each span loop is made for it.
+uint8_t walkWithStyleShader(FillState& fill, const TargetBinding& target, const StyleSetting& style,
+                            const LightState& light) {
+    if (style.spanPath == SpanPath::Plain) return walkPlain(fill, target, style, light);
+    const FacetShading& s = fill.shading;
+    switch (style.group) {
+        case StyleGroup::Plane:
+            return walk(fill, target, PlaneShader{s.planeIntensity});
+        case StyleGroup::Band:
+            return walk(fill, target, BandRunShader{s.bandTable, &s.bandRuns});
+        case StyleGroup::Profile: {
+            const ProfileShader rule{style.profile, light.profile.normalTable, s.k,
+                                     s.outerIntensity, s.innerIntensity};
+            if (style.profile->slope != nullptr)
+                return walk(fill, target, SlopeProfileShader::of(rule));
+            return walk(fill, target, LinearProfileShader::of(rule));
+        }
     }
     return BEVEL_OK;
 }

@@ -2,37 +2,29 @@
 // band, is kept only where it is not larger than what the pixel holds.  Equal
 // positions let the later facet win.
 //
-// Pixel bytes: 0-1 the position word (unsigned 16-bit little-endian), 2 never
-// touched, 3 the intensity (written, never read).
+// Two paths give the same bytes.  The plain path goes one pixel at a time in
+// column order and is the reference.  The default path splits the span into
+// runs of one position class and writes each run with a loop made for it;
+// BEVEL_SCALAR_ONLY makes it the plain path.
 #pragma once
 
 #include <cstdint>
 
 #include "common/wrapping.h"
+#include "raster/pixel_access.h"
+#include "raster/pixel_runs.h"
+#include "raster/span_classes.h"
 
 namespace bevel {
-
-inline constexpr int32_t kBandLast = 1023;   // clamped position of inner overshoot
-inline constexpr int kPosition32Shift = 32;  // Position32 fraction bits
-
-inline uint16_t readPositionWord(const uint8_t* pixel) {
-    return static_cast<uint16_t>(pixel[0] | (pixel[1] << 8));
-}
-
-inline void writePixel(uint8_t* pixel, int32_t q, uint8_t intensity) {
-    pixel[0] = static_cast<uint8_t>(q);
-    pixel[1] = static_cast<uint8_t>(q >> 8);
-    pixel[3] = intensity;
-}
 
 // Shader: inside(q) for 0 <= p <= 1023, outer() for p < 0, inner() for p >= 1024.
 // The intensity is worked out only for pixels that are written.
 template <class Shader>
-void compositeSpan(uint8_t* row, int32_t xs, int32_t xe, int64_t pos, int64_t stepX,
-                   const Shader& shader) {
+void compositeSpanPlain(uint8_t* row, int32_t xs, int32_t xe, int64_t pos, int64_t stepX,
+                        const Shader& shader) {
     uint8_t* pixel = row + static_cast<intptr_t>(xs) * 4;
     for (int32_t x = xs; x < xe; ++x, pixel += 4) {
-        const int32_t p = static_cast<int32_t>(pos >> kPosition32Shift);
+        const int32_t p = positionOf(pos);
         const uint16_t held = readPositionWord(pixel);
         if (p < 0) {
             writePixel(pixel, 0, shader.outer());  // q = 0 always wins
@@ -43,6 +35,87 @@ void compositeSpan(uint8_t* row, int32_t xs, int32_t xe, int64_t pos, int64_t st
         }
         pos = wrapAdd64(pos, stepX);
     }
+}
+
+// A shader wrapped in this takes the plain path.
+template <class Shader>
+struct PlainSpans {
+    Shader shader;
+};
+
+template <class Shader>
+void compositeSpan(uint8_t* row, int32_t xs, int32_t xe, int64_t pos, int64_t stepX,
+                   const PlainSpans<Shader>& plain) {
+    compositeSpanPlain(row, xs, xe, pos, stepX, plain.shader);
+}
+
+// A shader may offer lanes(qLow, qHigh): the intensities of four positions at
+// once, for positions in [qLow, qHigh].
+template <class Shader>
+concept HasIntensityLanes = requires(const Shader& s) {
+    s.lanes(int32_t{0}, int32_t{0});
+};
+
+// A run of count pixels inside the band, starting at pos.
+template <class Shader>
+void writeInsideRun(uint8_t* pixel, int32_t count, int64_t pos, int64_t stepX,
+                    const Shader& shader) {
+    const int32_t qFirst = positionOf(pos);
+    const int32_t qLast = positionOf(wrapAdd64(pos, wrapMul64(stepX, count - 1)));
+    if (qFirst == qLast) {
+        // One position for the whole run, so one intensity.
+        writeUniformRun(pixel, count, qFirst, shader.inside(qFirst));
+        return;
+    }
+#if defined(BEVEL_SPAN_SSE2)
+    if constexpr (HasIntensityLanes<Shader>) {
+        const auto lanes =
+            qFirst < qLast ? shader.lanes(qFirst, qLast) : shader.lanes(qLast, qFirst);
+        writeInsideRunLanes(pixel, count, pos, stepX, lanes, shader);
+        return;
+    }
+#endif
+    writeInsideRunScalar(pixel, count, pos, stepX, shader);
+}
+
+template <class Shader>
+void compositeSpan(uint8_t* row, int32_t xs, int32_t xe, int64_t pos, int64_t stepX,
+                   const Shader& shader) {
+#if defined(BEVEL_SCALAR_ONLY)
+    compositeSpanPlain(row, xs, xe, pos, stepX, shader);
+#else
+    const SpanClassRuns runs = splitSpanByClass(pos, stepX, xe - xs);
+    if (!runs.monotonic) {
+        compositeSpanPlain(row, xs, xe, pos, stepX, shader);
+        return;
+    }
+    uint8_t* pixel = row + static_cast<intptr_t>(xs) * 4;
+    // Rising positions meet the classes in the order outer, inside, inner;
+    // falling ones in the reverse order.  Overshoot runs need no position.
+    const bool rising = stepX >= 0;
+    const int32_t firstRun = rising ? runs.outer : runs.inner;
+    if (firstRun > 0) {
+        if (rising) {
+            writeUniformRun(pixel, firstRun, 0, shader.outer());
+        } else {
+            writeUniformRun(pixel, firstRun, kBandLast, shader.inner());
+        }
+        pixel += 4 * firstRun;
+        pos = wrapAdd64(pos, wrapMul64(stepX, firstRun));
+    }
+    if (runs.inside > 0) {
+        writeInsideRun(pixel, runs.inside, pos, stepX, shader);
+        pixel += 4 * runs.inside;
+    }
+    const int32_t lastRun = rising ? runs.inner : runs.outer;
+    if (lastRun > 0) {
+        if (rising) {
+            writeUniformRun(pixel, lastRun, kBandLast, shader.inner());
+        } else {
+            writeUniformRun(pixel, lastRun, 0, shader.outer());
+        }
+    }
+#endif
 }
 
 }  // namespace bevel

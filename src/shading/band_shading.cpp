@@ -55,24 +55,67 @@ const Layout& layoutOf(int32_t style) {
 
 }  // namespace
 
-void fillBandTable(int32_t style, uint8_t reverse, uint8_t forward, BandTable& table) {
+BandRuns bandRunsFor(int32_t style, uint8_t reverse, uint8_t forward) {
     const Layout& layout = layoutOf(style);
-    int start = 0;
+    BandRuns runs{};
+    runs.count = layout.count;
+    int16_t start = 0;
     for (int i = 0; i < layout.count; ++i) {
         const Run run = layout.runs[i];
-        const uint8_t value = run.band == Band::Reverse   ? reverse
-                              : run.band == Band::Forward ? forward
-                                                          : kPlateauIntensity;
-        std::memset(table + start, value, static_cast<size_t>(run.length));
-        start += run.length;
+        runs.start[i] = start;
+        runs.value[i] = run.band == Band::Reverse   ? reverse
+                        : run.band == Band::Forward ? forward
+                                                    : kPlateauIntensity;
+        start = static_cast<int16_t>(start + run.length);
     }
+    return runs;
+}
+
+namespace {
+
+int runEnd(const BandRuns& runs, int i) {
+    return i + 1 < runs.count ? runs.start[i + 1] : tables::kPositionCount;
+}
+
+bool sameLayout(const BandRuns& a, const BandRuns& b) {
+    if (a.count != b.count) return false;
+    for (int i = 0; i < a.count; ++i) {
+        if (a.start[i] != b.start[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void fillBandTable(int32_t style, uint8_t reverse, uint8_t forward, BandTable& table) {
+    BandRuns nothingHeld{};
+    updateBandTable(bandRunsFor(style, reverse, forward), nothingHeld, table);
+}
+
+void updateBandTable(const BandRuns& wanted, BandRuns& held, BandTable& table) {
+    const bool all = !sameLayout(wanted, held);
+    for (int i = 0; i < wanted.count; ++i) {
+        if (all || wanted.value[i] != held.value[i]) {
+            const int start = wanted.start[i];
+            std::memset(table + start, wanted.value[i],
+                        static_cast<size_t>(runEnd(wanted, i) - start));
+        }
+    }
+    held = wanted;
 }
 
 void lightBandFacet(const PlaneLight& light, int32_t style, double nx, double ny,
                     BandTable& table) {
+    BandRuns nothingHeld{};
+    lightBandFacet(light, style, nx, ny, nothingHeld, table);
+}
+
+void lightBandFacet(const PlaneLight& light, int32_t style, double nx, double ny, BandRuns& held,
+                    BandTable& table) {
     const double along = planeLightAlong(light, nx, ny);
-    fillBandTable(style, reversePlaneIntensity(light, along), forwardPlaneIntensity(light, along),
-                  table);
+    updateBandTable(bandRunsFor(style, reversePlaneIntensity(light, along),
+                                forwardPlaneIntensity(light, along)),
+                    held, table);
 }
 
 }  // namespace bevel

@@ -6,8 +6,8 @@ namespace bevel {
 
 StyleSetting selectStyle(int32_t style) {
     const StyleGroup group = styleGroup(style);
-    return StyleSetting{style, group,
-                        group == StyleGroup::Profile ? &profileStyle(style) : nullptr};
+    return StyleSetting{style, group, group == StyleGroup::Profile ? &profileStyle(style) : nullptr,
+                        SpanPath::Default};
 }
 
 void setUpLight(const StyleSetting& setting, float azimuthDegrees, float tiltDegrees,
@@ -27,7 +27,7 @@ void lightFacet(const StyleSetting& setting, const LightState& light, double nx,
                 forwardPlaneIntensity(light.plane, planeLightAlong(light.plane, nx, ny));
             break;
         case StyleGroup::Band:
-            lightBandFacet(light.plane, setting.style, nx, ny, shading.bandTable);
+            lightBandFacet(light.plane, setting.style, nx, ny, shading.bandRuns, shading.bandTable);
             break;
         case StyleGroup::Profile: {
             const ProfileStyle& style = *setting.profile;

@@ -11,11 +11,16 @@
 
 namespace bevel {
 
+// Which span loops the fills use: the default ones, or the plain one pixel
+// at a time that they are tested against.
+enum class SpanPath : uint8_t { Default, Plain };
+
 // The style and the selector of its span shader.
 struct StyleSetting {
     int32_t style;
     StyleGroup group;
     const ProfileStyle* profile;  // profile group only
+    SpanPath spanPath;
 };
 
 struct LightState {
@@ -26,6 +31,7 @@ struct LightState {
 struct FacetShading {
     uint8_t planeIntensity;  // style 0
     BandTable bandTable;     // band styles
+    BandRuns bandRuns;       // band styles: what bandTable holds
     int32_t k;               // profile styles: the facet factor
     uint8_t outerIntensity;  // profile styles: the overshoot classes
     uint8_t innerIntensity;
