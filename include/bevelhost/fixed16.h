@@ -1,0 +1,27 @@
+// Conversion of facet points to the library's 16.16 fixed point.
+#pragma once
+
+#include <cstdint>
+
+#include "bevel.h"
+#include "bevelhost/facets.h"
+
+namespace bevelhost {
+
+// Coordinates are kept within +-16383 pixels, so that the library's 32-bit
+// differences of two 16.16 values (up to 32766 pixels) never wrap.
+inline constexpr double kMaxCoordinate = 16383.0;
+
+// Round half up, floor(v * 65536 + 1/2).  Throws Error for a non-finite value
+// or one beyond kMaxCoordinate.
+BevelFixed16 toFixed16(double pixels);
+
+struct FixedFacet {
+    Facet::Kind kind;
+    BevelFixed16 points[8];
+    double nx, ny;
+};
+
+FixedFacet toFixedFacet(const Facet& facet);
+
+}  // namespace bevelhost

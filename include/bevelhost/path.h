@@ -1,0 +1,49 @@
+// Paths of lines and quadratic and cubic Bézier curves, flattened into
+// closed contours.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "bevelhost/geometry.h"
+
+namespace bevelhost {
+
+// The default flattening tolerance, in pixels: every chord stays within this
+// distance of its curve.
+inline constexpr double kDefaultTolerance = 0.1;
+
+class PathBuilder {
+  public:
+    explicit PathBuilder(double tolerance = kDefaultTolerance);
+
+    void moveTo(Point p);
+    void lineTo(Point p);
+    void quadTo(Point control, Point end);
+    void cubicTo(Point control1, Point control2, Point end);
+    void close();
+
+    Point current() const { return current_; }
+    Point subpathStart() const { return start_; }
+
+    // Closes the open subpath, if any, and hands over every contour.
+    std::vector<Contour> finish();
+
+  private:
+    double tolerance_;
+    Point current_{};
+    Point start_{};
+    Contour open_;
+    std::vector<Contour> done_;
+};
+
+// Number of equal steps in t that keep the chords of a curve within
+// `tolerance` of it.
+int quadraticSteps(Point p0, Point p1, Point p2, double tolerance);
+int cubicSteps(Point p0, Point p1, Point p2, Point p3, double tolerance);
+
+// SVG path data (M L H V C S Q T Z, absolute and relative).  Throws Error
+// naming the offending character or number.
+std::vector<Contour> parseSvgPath(std::string_view data, double tolerance = kDefaultTolerance);
+
+}  // namespace bevelhost

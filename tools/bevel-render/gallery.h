@@ -1,0 +1,26 @@
+// Every style of one shape, side by side in a labelled grid.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bevelhost/render.h"
+#include "progress.h"
+
+namespace bevelrender {
+
+struct Gallery {
+    bevelhost::Image picture;
+    int width = 0, height = 0;
+    std::vector<uint16_t> positions;  // the cells' position maps in the same grid
+    std::vector<uint8_t> intensities;
+};
+
+// The shape is already placed on a cell of cellWidth x cellHeight.  Labels
+// are set in `font`.  Throws bevelhost::Error.
+Gallery renderGallery(const bevelhost::Shape& shape, int cellWidth, int cellHeight,
+                      const bevelhost::RenderSettings& settings, int columns,
+                      const std::string& font, Progress& progress);
+
+}  // namespace bevelrender

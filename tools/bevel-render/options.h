@@ -1,0 +1,49 @@
+// The command line of bevel-render.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "CLI/CLI.hpp"
+#include "bevelhost/render.h"
+
+namespace bevelrender {
+
+// What the command line asks for, after checking.
+struct Request {
+    enum class Source { Text, ShapeFile, Demo };
+    Source source = Source::Demo;
+    std::string text;
+    std::string font;
+    double textSize = 160.0;
+    std::string shapeFile;
+    std::string demo;
+    bool gallery = false;
+    int galleryColumns = 5;
+    std::optional<int> canvasWidth, canvasHeight;
+    double tolerance = 0.1;
+    bevelhost::RenderSettings settings;
+    std::string mapsDir;
+    std::string output;
+};
+
+// Raw option values as CLI11 fills them.
+struct RawOptions {
+    std::string text, font, shapeFile, demo, style = "plane", canvas, face, highlight, shadow,
+                                             mapsDir, output = "bevel.png";
+    double textSize = 160.0, azimuth = 45.0, tilt = 30.0, band = 12.0, tolerance = 0.1;
+    int columns = 5;
+    bool gallery = false, sunken = false;
+};
+
+void defineOptions(CLI::App& app, RawOptions& raw);
+
+// A bad argument: reported with exit code 2.
+struct UsageError {
+    std::string message;
+};
+
+// Throws UsageError.
+Request checkedRequest(const RawOptions& raw);
+
+}  // namespace bevelrender

@@ -1,0 +1,28 @@
+// The JSON shape format of `bevel-render --shape`:
+//
+//   {
+//     "canvas": [400, 300],          optional: keep the coordinates as given
+//     "fill_rule": "nonzero",        or "evenodd"; optional, nonzero by default
+//     "contours": [
+//       [[10, 10], [200, 10], [100, 180]],    a closed polyline
+//       "M 40 40 L 80 40 Q 90 60 80 80 Z"     SVG path data (M L H V C S Q T Z)
+//     ]
+//   }
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "bevelhost/geometry.h"
+
+namespace bevelrender {
+
+struct ShapeFile {
+    bevelhost::Shape shape;
+    std::optional<int> canvasWidth, canvasHeight;
+};
+
+// Throws bevelhost::Error with the file name and what is wrong.
+ShapeFile loadShapeFile(const std::string& path, double tolerance);
+
+}  // namespace bevelrender
