@@ -37,10 +37,19 @@ std::string libraryErrorText(int32_t code);
 // Called after each facet with the number done and the total.
 using FacetProgress = std::function<void(size_t done, size_t total)>;
 
-// Starts every pixel inside the shape at kUnwrittenPosition and every pixel
-// outside at 0, so that facets reaching across a thin part of the shape
-// cannot take the pixels beyond it; then fills every facet.  Throws Error
-// with the library's error text if a call fails.
+// A map for the shape's canvas: every pixel inside the shape starts at
+// kUnwrittenPosition, every pixel outside at 0, so that facets reaching
+// across a part of the shape thinner than the band cannot take the pixels
+// beyond it (they would need position 0 there, which only the outer line has).
+BevelMap blankMap(const Coverage& coverage);
+
+// Fills every facet into the map.  All points are converted first, so a
+// shape out of range fails before anything is drawn.  Throws Error with the
+// library's error text if a call fails.
+void fillFacets(BevelMap& map, const std::vector<Facet>& facets, int style, Light light,
+                const FacetProgress& progress = {});
+
+// blankMap, then fillFacets.
 BevelMap renderBevelMap(const std::vector<Facet>& facets, const Coverage& coverage, int style,
                         Light light, const FacetProgress& progress = {});
 

@@ -1,6 +1,7 @@
 #include "png_writer.h"
 
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,6 +25,10 @@ void writeAtomically(const std::string& path, png_uint_32 width, png_uint_32 hei
     std::string temp = path + ".tmp-XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0) fail(path, std::strerror(errno));
+    // mkstemp makes the file private; give it the mode a new file would get.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
     FILE* file = fdopen(fd, "wb");
     if (file == nullptr) {
         const int err = errno;

@@ -72,8 +72,7 @@ std::string libraryErrorText(int32_t code) {
     }
 }
 
-BevelMap renderBevelMap(const std::vector<Facet>& facets, const Coverage& coverage, int style,
-                        Light light, const FacetProgress& progress) {
+BevelMap blankMap(const Coverage& coverage) {
     BevelMap map;
     map.width = coverage.width;
     map.height = coverage.height;
@@ -84,19 +83,27 @@ BevelMap renderBevelMap(const std::vector<Facet>& facets, const Coverage& covera
             map.bytes[i * kBytesPerPixel + 1] = 0xFF;
         }
     }
+    return map;
+}
 
-    // Every point is converted before the first fill, so that a shape out of
-    // range fails without drawing half of itself.
+void fillFacets(BevelMap& map, const std::vector<Facet>& facets, int style, Light light,
+                const FacetProgress& progress) {
     std::vector<FixedFacet> fixed;
     fixed.reserve(facets.size());
     for (const Facet& f : facets) fixed.push_back(toFixedFacet(f));
 
-    if (map.bytes.empty()) return map;
+    if (map.bytes.empty()) return;
     setTarget(map.width, map.height, map.bytes.data(), style, light);
     for (size_t i = 0; i < fixed.size(); ++i) {
         fill(fixed[i]);
         if (progress) progress(i + 1, fixed.size());
     }
+}
+
+BevelMap renderBevelMap(const std::vector<Facet>& facets, const Coverage& coverage, int style,
+                        Light light, const FacetProgress& progress) {
+    BevelMap map = blankMap(coverage);
+    fillFacets(map, facets, style, light, progress);
     return map;
 }
 

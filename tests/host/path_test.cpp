@@ -1,0 +1,139 @@
+// Flattening of curves and the SVG path data reader.
+#include "bevelhost/path.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "bevelhost/error.h"
+#include "bevelhost/fixed16.h"
+#include "host_support.h"
+
+namespace {
+
+using bevelhost::Contour;
+using bevelhost::Point;
+
+double distanceToPolyline(Point p, const Contour& c) {
+    double best = std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i + 1 < c.size(); ++i) {
+        best = std::min(best, hosttest::distanceToSegment(p, c[i], c[i + 1]));
+    }
+    return best;
+}
+
+Point cubicAt(Point a, Point b, Point c, Point d, double t) {
+    const double s = 1.0 - t;
+    return s * s * s * a + 3 * s * s * t * b + 3 * s * t * t * c + t * t * t * d;
+}
+
+Point quadAt(Point a, Point b, Point c, double t) {
+    const double s = 1.0 - t;
+    return s * s * a + 2 * s * t * b + t * t * c;
+}
+
+TEST(Flattening, CubicStaysWithinTolerance) {
+    const Point a{0, 0}, b{300, -200}, c{-100, 400}, d{250, 220};
+    for (double tolerance : {1.0, 0.1, 0.01}) {
+        bevelhost::PathBuilder path(tolerance);
+        path.moveTo(a);
+        path.cubicTo(b, c, d);
+        const Contour chords = path.finish().front();
+        EXPECT_GT(chords.size(), 4u);
+        for (int i = 0; i <= 2000; ++i) {
+            ASSERT_LE(distanceToPolyline(cubicAt(a, b, c, d, i / 2000.0), chords), tolerance)
+                << "t=" << i / 2000.0;
+        }
+    }
+}
+
+TEST(Flattening, QuadraticStaysWithinTolerance) {
+    const Point a{0, 0}, b{120, 300}, c{240, 0};
+    bevelhost::PathBuilder path(0.05);
+    path.moveTo(a);
+    path.quadTo(b, c);
+    const Contour chords = path.finish().front();
+    for (int i = 0; i <= 2000; ++i) {
+        ASSERT_LE(distanceToPolyline(quadAt(a, b, c, i / 2000.0), chords), 0.05);
+    }
+}
+
+TEST(Flattening, StraightCurveIsOneChord) {
+    EXPECT_EQ(bevelhost::cubicSteps({0, 0}, {1, 1}, {2, 2}, {3, 3}, 0.1), 1);
+    EXPECT_EQ(bevelhost::quadraticSteps({0, 0}, {5, 0}, {10, 0}, 0.1), 1);
+}
+
+struct PathCase {
+    const char* data;
+    std::vector<Contour> contours;
+};
+
+class SvgPath : public testing::TestWithParam<PathCase> {};
+
+TEST_P(SvgPath, ReadsPoints) {
+    const auto got = bevelhost::parseSvgPath(GetParam().data);
+    const auto& want = GetParam().contours;
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        ASSERT_EQ(got[i].size(), want[i].size()) << "contour " << i;
+        for (size_t j = 0; j < want[i].size(); ++j) {
+            EXPECT_DOUBLE_EQ(got[i][j].x, want[i][j].x) << i << "," << j;
+            EXPECT_DOUBLE_EQ(got[i][j].y, want[i][j].y) << i << "," << j;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, SvgPath,
+    testing::Values(PathCase{"M0 0 L10 0 10 10 Z", {{{0, 0}, {10, 0}, {10, 10}}}},
+                    PathCase{"m 5 5 h 10 v 10 h -10 z", {{{5, 5}, {15, 5}, {15, 15}, {5, 15}}}},
+                    PathCase{"M1,2 3,4 5-6",
+                             {{{1, 2}, {3, 4}, {5, -6}}}},  // repeated M pairs are lines
+                    PathCase{"M0-1.5.5 1e1", {{{0, -1.5}, {0.5, 10}}}},  // the number grammar
+                    PathCase{"M0 0H4V4ZM10 10 l2 0 0 2z",
+                             {{{0, 0}, {4, 0}, {4, 4}}, {{10, 10}, {12, 10}, {12, 12}}}},
+                    // Collinear control points: curves that flatten to their end points.
+                    PathCase{"M0 0 C1 0 2 0 3 0 S 5 0 6 0 Q 6 3 6 6 T 6 12 Z",
+                             {{{0, 0}, {3, 0}, {6, 0}, {6, 6}, {6, 12}}}}));
+
+TEST(SvgPath, ReportsErrors) {
+    for (const char* bad : {"L 0 0", "M 0 0 A 1 1 0 0 0 5 5", "M 0 0 L 1", "M 1e999 0 L 1 1",
+                            "M 0 0 X 1 1", "M 0 0 L 1 1 L . 2"}) {
+        EXPECT_THROW(bevelhost::parseSvgPath(bad), bevelhost::Error) << bad;
+    }
+    try {
+        bevelhost::parseSvgPath("M 0 0 L 5 5 A 1 1 0 0 0 5 5");
+        FAIL();
+    } catch (const bevelhost::Error& e) {
+        EXPECT_STREQ(e.what(), "path data at character 14: arc commands are not supported");
+    }
+}
+
+// Round half up: floor(v * 65536 + 1/2).
+TEST(Fixed16, RoundsHalfUp) {
+    const struct {
+        double pixels;
+        int32_t fixed;
+    } cases[] = {
+        {0.0, 0},
+        {1.0, 65536},
+        {0.5 / 65536, 1},   // a half unit goes up
+        {-0.5 / 65536, 0},  // also below zero
+        {-1.5 / 65536, -1},
+        {-1.25, -81920},
+        {3.0 - 0.5 / 65536, 196608},
+        {0.49 / 65536, 0},
+        {16383.0, 16383 * 65536},
+        {-16383.0, -16383 * 65536},
+    };
+    for (const auto& c : cases) EXPECT_EQ(bevelhost::toFixed16(c.pixels), c.fixed) << c.pixels;
+}
+
+TEST(Fixed16, RejectsNonFiniteAndOutOfRange) {
+    for (double v : {std::nan(""), HUGE_VAL, -HUGE_VAL, 16383.001, -16384.0, 1e12}) {
+        EXPECT_THROW(bevelhost::toFixed16(v), bevelhost::Error) << v;
+    }
+}
+
+}  // namespace

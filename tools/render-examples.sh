@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Renders the pictures in examples/ (shown in the README) with a built
+# bevel-render.  The tests render them again and compare their pixels with
+# the committed files.
+#   tools/render-examples.sh BEVEL_RENDER [OUTPUT_DIR]
+set -euo pipefail
+render=${1:?usage: render-examples.sh BEVEL_RENDER [OUTPUT_DIR]}
+here=$(cd "$(dirname "$0")/../examples" && pwd)
+out=${2:-$here}
+
+"$render" --gallery --demo star --band 16 -o "$out/gallery.png"
+"$render" --text "Bevel" --size 160 --style 1 --band 18 --azimuth 135 --tilt 30 -o "$out/text.png"
+for shape in heart arrow badge; do
+  "$render" --shape "$here/shapes/$shape.json" --style shallow-arc --band 16 -o "$out/$shape.png"
+done
