@@ -176,6 +176,33 @@ std::vector<uint8_t> pixelsOf(const fs::path& file) {
     return pixels;
 }
 
+// 16-bit grey samples of a PNG file, or nothing.
+std::vector<uint16_t> grey16Of(const fs::path& file, unsigned& width) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
+    image.format = PNG_FORMAT_LINEAR_Y;
+    std::vector<uint16_t> samples(PNG_IMAGE_SIZE(image) / 2);
+    if (!png_image_finish_read(&image, nullptr, samples.data(), 0, nullptr)) return {};
+    width = image.width;
+    return samples;
+}
+
+// The position map holds the library's raw position words.
+TEST_F(Cli, PositionMapHoldsTheRawWords) {
+    const Outcome o = run({"--shape", path("square.json").string(), "--band", "6", "--maps",
+                           path("maps").string(), "-o", path("square.png").string()});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    unsigned width = 0;
+    const std::vector<uint16_t> words = grey16Of(path("maps/position.png"), width);
+    ASSERT_EQ(words.size(), 64u * 48u);
+    ASSERT_EQ(width, 64u);
+    // Centre (30.5, 10.5) lies 2.5 below the top edge at y = 8: 1024 * 2.5 / 6.
+    EXPECT_NEAR(words[10 * 64 + 30], 426.7, 1.0);
+    EXPECT_EQ(words[2 * 64 + 2], 0);    // outside the shape
+    EXPECT_EQ(words[24 * 64 + 32], 0);  // inside the hole, which is outside too
+}
+
 // The pictures in examples/ (and the README) come from the committed code:
 // rendered again, every pixel is the same.
 TEST_F(Cli, CommittedExamplesComeFromTheCommittedCode) {

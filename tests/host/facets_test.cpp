@@ -88,6 +88,13 @@ std::vector<BandCase> bandCases() {
         {"acute-triangle",
          Shape{{{{10.25, 40.25}, {150.25, 15.25}, {150.25, 65.25}}}, FillRule::NonZero}, 6.0, 160,
          80, false, 1.5},
+        // A needle whose tip is cut by a 1.1-pixel segment slanting back, so
+        // that the tip turns 129 degrees: that quad's end sides cross before
+        // its inner line.
+        {"chamfered-needle",
+         Shape{{{{10.25, 20.25}, {150.25, 29.85}, {149.5, 30.65}, {10.25, 40.25}}},
+               FillRule::NonZero},
+         6.0, 160, 60, false, 1.5},
         {"thin-bar", Shape{{rectangle(8.25, 10.25, 100.0, 6.5)}, FillRule::NonZero}, 12.0, 120, 30,
          false, 1.5},
     };

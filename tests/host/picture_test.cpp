@@ -98,6 +98,21 @@ TEST(Compose, ShadesAboveTowardHighlightAndBelowTowardShadow) {
     EXPECT_EQ(half.rgba[2], 50);
 }
 
+TEST(LibraryErrors, HaveTextNamingTheCode) {
+    const struct {
+        int32_t code;
+        const char* name;
+    } cases[] = {{BEVEL_ERR_BAD_BITMAP, "BEVEL_ERR_BAD_BITMAP"},
+                 {BEVEL_ERR_NULL_POINTER, "BEVEL_ERR_NULL_POINTER"},
+                 {BEVEL_ERR_UNPAIRED_EDGE, "BEVEL_ERR_UNPAIRED_EDGE"},
+                 {BEVEL_ERR_NOT_SET_UP, "BEVEL_ERR_NOT_SET_UP"},
+                 {BEVEL_OK, "BEVEL_OK"},
+                 {7, "unknown error code 7"}};
+    for (const auto& c : cases) {
+        EXPECT_NE(bevelhost::libraryErrorText(c.code).find(c.name), std::string::npos) << c.code;
+    }
+}
+
 TEST(Colours, ParsesHexAndRejectsTheRest) {
     const bevelhost::Rgb c = bevelhost::parseColour("#0a7Bff");
     EXPECT_EQ(c.r, 10);

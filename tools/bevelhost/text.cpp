@@ -23,8 +23,21 @@ struct FaceCloser {
 using LibraryHandle = std::unique_ptr<std::remove_pointer_t<FT_Library>, LibraryCloser>;
 using FaceHandle = std::unique_ptr<std::remove_pointer_t<FT_Face>, FaceCloser>;
 
+// FreeType's own error texts, from its error list (FT_Error_String is
+// compiled out of Debian's build).
+const char* freetypeErrorText(FT_Error code) {
+#undef FTERRORS_H_
+#define FT_ERRORDEF(e, v, s) \
+    case v:                  \
+        return s;
+#define FT_ERROR_START_LIST switch (code) {
+#define FT_ERROR_END_LIST }
+#include FT_ERRORS_H
+    return nullptr;
+}
+
 std::string freetypeError(FT_Error code) {
-    const char* text = FT_Error_String(code);
+    const char* text = freetypeErrorText(code);
     return text ? text : "FreeType error " + std::to_string(code);
 }
 
