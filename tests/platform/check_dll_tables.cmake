@@ -1,6 +1,7 @@
 # The Windows DLL as hosts load it: the six functions exported as ordinals 1
-# to 6 with no names, an entry point, and an import table that names the C
-# runtime (msvcrt.dll) at most, so neither a C++ runtime nor a libgcc DLL.
+# to 6 with no names, an entry point, an import table that names the C
+# runtime (msvcrt.dll) at most, so neither a C++ runtime nor a libgcc DLL,
+# and no x87 arithmetic in the library's own code.
 #
 # Usage: cmake -DDLL=bevel.dll -DOBJDUMP=i686-w64-mingw32-objdump -P check_dll_tables.cmake
 
@@ -49,6 +50,14 @@ endforeach()
 if(dump MATCHES "\\[Ordinal/Name Pointer\\] Table\n[ \t]*\\[")
   string(APPEND failures "the name table lists names\n")
 endif()
+
+# SSE2 floating point in the library's own code.  The C runtime's sine and
+# cosine (mingw-w64's, linked in) use the x87 unit and are not ours to check.
+include(${CMAKE_CURRENT_LIST_DIR}/x87_arithmetic.cmake)
+bevel_find_x87_arithmetic(${OBJDUMP} ${DLL} "^(_Bevel|__ZN5bevel|__ZN12_GLOBAL__N_|_DllMain)" x87)
+foreach(hit IN LISTS x87)
+  string(APPEND failures "x87 arithmetic in ${hit}\n")
+endforeach()
 
 if(failures)
   message(FATAL_ERROR "${DLL}:\n${failures}")

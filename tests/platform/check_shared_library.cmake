@@ -1,6 +1,7 @@
 # The ELF shared library as hosts load it: exactly the six functions exported
 # by name, a SONAME, no dependency beyond libc and libm (no C++ runtime, no
-# libgcc_s), and no global constructor in any of its objects.
+# libgcc_s), no global constructor in any of its objects, and with
+# -DX87_CHECK=ON (32-bit x86) no x87 arithmetic.
 #
 # Usage: cmake -DLIBRARY=libbevel.so -DNM=nm -DREADELF=readelf -DOBJDUMP=objdump
 #              -DOBJECTS=a.o;b.o -DSONAME=libbevel.so.1 -P check_shared_library.cmake
@@ -56,6 +57,16 @@ foreach(object IN LISTS OBJECTS)
     string(APPEND failures "${name} has a global constructor\n")
   endif()
 endforeach()
+
+# On 32-bit x86, SSE2 floating point throughout (libm's functions live in
+# libm, so everything here is the library's own).
+if(X87_CHECK)
+  include(${CMAKE_CURRENT_LIST_DIR}/x87_arithmetic.cmake)
+  bevel_find_x87_arithmetic(${OBJDUMP} ${LIBRARY} "." x87)
+  foreach(hit IN LISTS x87)
+    string(APPEND failures "x87 arithmetic in ${hit}\n")
+  endforeach()
+endif()
 
 if(failures)
   message(FATAL_ERROR "${LIBRARY}:\n${failures}")
