@@ -30,6 +30,34 @@ uint8_t walkPlain(FillState& fill, const TargetBinding& target, const StyleSetti
     return BEVEL_OK;
 }
 
+// A facet whose box holds this many pixels gets its inside intensities
+// tabulated first: 1024 evaluations of the index formula, against one per
+// pixel and a table read per pixel after that.
+inline constexpr int64_t kTabulatedFacetArea = 4096;
+
+int64_t boxArea(const BoundingBox& box) {
+    return int64_t{box.xMax - box.xMin} * int64_t{box.yMax - box.yMin};
+}
+
+template <class Rule>
+uint8_t walkProfileWith(FillState& fill, const TargetBinding& target, const Rule& rule) {
+    if (boxArea(fill.edges.box) < kTabulatedFacetArea) return walk(fill, target, rule);
+    FacetShading& s = fill.shading;
+    tabulateInside(rule, s.insideIntensity);
+    return walk(fill, target, TableShader{s.insideIntensity, s.outerIntensity, s.innerIntensity});
+}
+
+uint8_t walkProfile(FillState& fill, const TargetBinding& target, const StyleSetting& style,
+                    const LightState& light) {
+    const FacetShading& s = fill.shading;
+    const ProfileShader rule{style.profile, light.profile.normalTable, s.k, s.outerIntensity,
+                             s.innerIntensity};
+    if (style.profile->slope != nullptr) {
+        return walkProfileWith(fill, target, SlopeProfileShader::of(rule));
+    }
+    return walkProfileWith(fill, target, LinearProfileShader::of(rule));
+}
+
 // The shader is chosen once per fill, so each span loop is made for it.
 uint8_t walkWithStyleShader(FillState& fill, const TargetBinding& target, const StyleSetting& style,
                             const LightState& light) {
@@ -40,13 +68,8 @@ uint8_t walkWithStyleShader(FillState& fill, const TargetBinding& target, const 
             return walk(fill, target, PlaneShader{s.planeIntensity});
         case StyleGroup::Band:
             return walk(fill, target, BandRunShader{s.bandTable, &s.bandRuns});
-        case StyleGroup::Profile: {
-            const ProfileShader rule{style.profile, light.profile.normalTable, s.k,
-                                     s.outerIntensity, s.innerIntensity};
-            if (style.profile->slope != nullptr)
-                return walk(fill, target, SlopeProfileShader::of(rule));
-            return walk(fill, target, LinearProfileShader::of(rule));
-        }
+        case StyleGroup::Profile:
+            return walkProfile(fill, target, style, light);
     }
     return BEVEL_OK;
 }

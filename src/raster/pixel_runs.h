@@ -25,13 +25,14 @@ inline void storePixels(uint8_t* p, __m128i v) {
 
 // Four pixels after the word test: written lanes take q (0 to 1023 per lane)
 // and the intensity bits (intensity << 24), the others stay as they were.
-inline __m128i compositeFour(__m128i old, __m128i q, __m128i intensityBits) {
+// qBits is q | intensityBits.
+inline __m128i compositeFour(__m128i old, __m128i q, __m128i qBits) {
     const __m128i held = _mm_and_si128(old, _mm_set1_epi32(0xFFFF));
     // Both sides lie in 0..65535, so the signed compare is the unsigned one.
     const __m128i keep = _mm_cmpgt_epi32(q, held);
-    const __m128i byte2 = _mm_and_si128(old, _mm_set1_epi32(0x00FF0000));
-    const __m128i written = _mm_or_si128(byte2, _mm_or_si128(q, intensityBits));
-    return _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, written));
+    // Kept lanes keep every byte, written ones byte 2.
+    const __m128i kept = _mm_and_si128(old, _mm_or_si128(keep, _mm_set1_epi32(0x00FF0000)));
+    return _mm_or_si128(kept, _mm_andnot_si128(keep, qBits));
 }
 
 inline __m128i intensityBits(uint8_t intensity) {
@@ -71,7 +72,8 @@ inline void writeUniformRun(uint8_t* pixel, int32_t count, int32_t q, uint8_t in
     const __m128i qLanes = _mm_set1_epi32(q);
     const __m128i bits = sse2::intensityBits(intensity);
     for (; i + 4 <= count; i += 4, pixel += 16) {
-        sse2::storePixels(pixel, sse2::compositeFour(sse2::loadPixels(pixel), qLanes, bits));
+        sse2::storePixels(pixel, sse2::compositeFour(sse2::loadPixels(pixel), qLanes,
+                                                     _mm_or_si128(qLanes, bits)));
     }
 #endif
     for (; i < count; ++i, pixel += 4) writeIfNotLarger(pixel, q, intensity);
@@ -99,8 +101,8 @@ void writeInsideRunLanes(uint8_t* pixel, int32_t count, int64_t pos, int64_t ste
         sse2::FourPositions positions(pos, stepX);
         for (int32_t g = 0; g < groups; ++g, pixel += 16) {
             const __m128i p = positions.positions();
-            sse2::storePixels(pixel,
-                              sse2::compositeFour(sse2::loadPixels(pixel), p, lanes.bits(p)));
+            const __m128i qBits = _mm_or_si128(p, lanes.bits(p));
+            sse2::storePixels(pixel, sse2::compositeFour(sse2::loadPixels(pixel), p, qBits));
             positions.advance();
         }
         pos = wrapAdd64(pos, wrapMul64(stepX, 4 * groups));

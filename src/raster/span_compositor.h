@@ -69,6 +69,7 @@ void writeInsideRun(uint8_t* pixel, int32_t count, int64_t pos, int64_t stepX,
     }
 #if defined(BEVEL_SPAN_SSE2)
     if constexpr (HasIntensityLanes<Shader>) {
+        if (count < 4) return writeInsideRunScalar(pixel, count, pos, stepX, shader);
         const auto lanes =
             qFirst < qLast ? shader.lanes(qFirst, qLast) : shader.lanes(qLast, qFirst);
         writeInsideRunLanes(pixel, count, pos, stepX, lanes, shader);
@@ -78,18 +79,16 @@ void writeInsideRun(uint8_t* pixel, int32_t count, int64_t pos, int64_t stepX,
     writeInsideRunScalar(pixel, count, pos, stepX, shader);
 }
 
+// Spans shorter than this go one pixel at a time: below it, splitting into
+// runs and setting up four-pixel steps cost more than they save (measured on
+// the band workload, whose spans average 7 pixels).
+inline constexpr int32_t kShortSpan = 8;
+
+// The class runs of a span that crosses a band end, in column order.
 template <class Shader>
-void compositeSpan(uint8_t* row, int32_t xs, int32_t xe, int64_t pos, int64_t stepX,
-                   const Shader& shader) {
-#if defined(BEVEL_SCALAR_ONLY)
-    compositeSpanPlain(row, xs, xe, pos, stepX, shader);
-#else
-    const SpanClassRuns runs = splitSpanByClass(pos, stepX, xe - xs);
-    if (!runs.monotonic) {
-        compositeSpanPlain(row, xs, xe, pos, stepX, shader);
-        return;
-    }
-    uint8_t* pixel = row + static_cast<intptr_t>(xs) * 4;
+void compositeMixedSpan(uint8_t* pixel, int32_t n, int64_t pos, int64_t stepX,
+                        const Shader& shader) {
+    const SpanClassRuns runs = splitSpanByClass(pos, stepX, n);
     // Rising positions meet the classes in the order outer, inside, inner;
     // falling ones in the reverse order.  Overshoot runs need no position.
     const bool rising = stepX >= 0;
@@ -114,6 +113,29 @@ void compositeSpan(uint8_t* row, int32_t xs, int32_t xe, int64_t pos, int64_t st
         } else {
             writeUniformRun(pixel, lastRun, 0, shader.outer());
         }
+    }
+}
+
+template <class Shader>
+void compositeSpan(uint8_t* row, int32_t xs, int32_t xe, int64_t pos, int64_t stepX,
+                   const Shader& shader) {
+#if defined(BEVEL_SCALAR_ONLY)
+    compositeSpanPlain(row, xs, xe, pos, stepX, shader);
+#else
+    const int32_t n = xe - xs;
+    int64_t offset, last;
+    if (n < kShortSpan || __builtin_mul_overflow(int64_t{n - 1}, stepX, &offset) ||
+        __builtin_add_overflow(pos, offset, &last)) {
+        // Short, or a walk that wraps around the 64-bit range.
+        compositeSpanPlain(row, xs, xe, pos, stepX, shader);
+        return;
+    }
+    uint8_t* pixel = row + static_cast<intptr_t>(xs) * 4;
+    // The walk is monotonic, so its ends decide whether all of it lies inside.
+    if (pos >= 0 && last >= 0 && pos < kInnerStart && last < kInnerStart) {
+        writeInsideRun(pixel, n, pos, stepX, shader);
+    } else {
+        compositeMixedSpan(pixel, n, pos, stepX, shader);
     }
 #endif
 }

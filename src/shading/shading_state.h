@@ -35,6 +35,7 @@ struct FacetShading {
     int32_t k;               // profile styles: the facet factor
     uint8_t outerIntensity;  // profile styles: the overshoot classes
     uint8_t innerIntensity;
+    uint8_t insideIntensity[tables::kPositionCount];  // profile styles, large facets only
 };
 
 // style must already be normalized (0 to 14).

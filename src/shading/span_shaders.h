@@ -92,6 +92,39 @@ struct BandRunShader {
 #endif
 };
 
+// Any style whose inside intensities were tabulated for the facet.
+#if defined(BEVEL_SPAN_SSE2)
+// Four table reads; positions are below 1024, so 16-bit extracts reach them.
+struct TableLanes {
+    const uint8_t* table;
+    __m128i bits(__m128i q) const {
+        const uint32_t i0 = table[_mm_cvtsi128_si32(q)];
+        const uint32_t i1 = table[_mm_extract_epi16(q, 2)];
+        const uint32_t i2 = table[_mm_extract_epi16(q, 4)];
+        const uint32_t i3 = table[_mm_extract_epi16(q, 6)];
+        return _mm_set_epi32(static_cast<int32_t>(i3 << 24), static_cast<int32_t>(i2 << 24),
+                             static_cast<int32_t>(i1 << 24), static_cast<int32_t>(i0 << 24));
+    }
+};
+#endif
+
+struct TableShader {
+    const uint8_t* table;  // tables::kPositionCount entries
+    uint8_t outerValue, innerValue;
+    uint8_t inside(int32_t q) const { return table[q]; }
+    uint8_t outer() const { return outerValue; }
+    uint8_t inner() const { return innerValue; }
+#if defined(BEVEL_SPAN_SSE2)
+    TableLanes lanes(int32_t, int32_t) const { return {table}; }
+#endif
+};
+
+// The inside intensity of every position, for a TableShader.
+template <class Shader>
+void tabulateInside(const Shader& shader, uint8_t* table) {
+    for (int32_t q = 0; q < tables::kPositionCount; ++q) table[q] = shader.inside(q);
+}
+
 // Profile styles: the index formula per pixel; the overshoots do not depend
 // on the position and are worked out once per facet.
 struct ProfileShader {

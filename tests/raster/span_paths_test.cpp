@@ -124,6 +124,10 @@ bool sameForStyle(const FacetRules& f, const std::vector<uint8_t>& row, int32_t 
         case bevel::StyleGroup::Profile: {
             const bevel::ProfileShader rule{f.style.profile, f.light.profile.normalTable, s.k,
                                             s.outerIntensity, s.innerIntensity};
+            uint8_t table[bevel::tables::kPositionCount];
+            bevel::tabulateInside(rule, table);
+            const bevel::TableShader tabulated{table, s.outerIntensity, s.innerIntensity};
+            if (!samePixels(row, xs, xe, pos, stepX, rule, tabulated)) return false;
             if (f.style.profile->slope != nullptr) {
                 return samePixels(row, xs, xe, pos, stepX, rule,
                                   bevel::SlopeProfileShader::of(rule));
@@ -234,8 +238,10 @@ TEST(SpanPaths, RandomFacetsOfEveryStyleGiveThePlainPathsBytes) {
     for (uint64_t i = range.first; i < range.end; ++i) {
         CaseRandom r(i);
         const int style = static_cast<int>(i % 15);
-        const int32_t width = static_cast<int32_t>(r.between(1, 70));
-        const int32_t height = static_cast<int32_t>(r.between(1, 50));
+        // Now and then large enough for facets whose intensities are tabulated.
+        const bool large = r.chance(25);
+        const int32_t width = static_cast<int32_t>(r.between(1, large ? 160 : 70));
+        const int32_t height = static_cast<int32_t>(r.between(1, large ? 120 : 50));
         const float azimuth = static_cast<float>(r.between(-180, 360));
         const float tilt = static_cast<float>(r.between(0, 90));
         std::vector<RandomFacet> facets;
