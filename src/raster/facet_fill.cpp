@@ -40,11 +40,18 @@ int64_t boxArea(const BoundingBox& box) {
 }
 
 template <class Rule>
-uint8_t walkProfileWith(FillState& fill, const TargetBinding& target, const Rule& rule) {
+uint8_t walkProfileWith(FillState& fill, const TargetBinding& target, const StyleSetting& style,
+                        const Rule& rule) {
     if (boxArea(fill.edges.box) < kTabulatedFacetArea) return walk(fill, target, rule);
     FacetShading& s = fill.shading;
     tabulateInside(rule, s.insideIntensity);
-    return walk(fill, target, TableShader{s.insideIntensity, s.outerIntensity, s.innerIntensity});
+    const TableShader tabulated{s.insideIntensity, s.outerIntensity, s.innerIntensity};
+#if defined(BEVEL_SPAN_AVX2)
+    if (style.avx2) return walk(fill, target, GatheredTableShader{tabulated});
+#else
+    (void)style;
+#endif
+    return walk(fill, target, tabulated);
 }
 
 uint8_t walkProfile(FillState& fill, const TargetBinding& target, const StyleSetting& style,
@@ -53,9 +60,9 @@ uint8_t walkProfile(FillState& fill, const TargetBinding& target, const StyleSet
     const ProfileShader rule{style.profile, light.profile.normalTable, s.k, s.outerIntensity,
                              s.innerIntensity};
     if (style.profile->slope != nullptr) {
-        return walkProfileWith(fill, target, SlopeProfileShader::of(rule));
+        return walkProfileWith(fill, target, style, SlopeProfileShader::of(rule));
     }
-    return walkProfileWith(fill, target, LinearProfileShader::of(rule));
+    return walkProfileWith(fill, target, style, LinearProfileShader::of(rule));
 }
 
 // The shader is chosen once per fill, so each span loop is made for it.

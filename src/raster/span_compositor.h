@@ -13,6 +13,7 @@
 #include "common/wrapping.h"
 #include "raster/pixel_access.h"
 #include "raster/pixel_runs.h"
+#include "raster/pixel_runs_avx2.h"
 #include "raster/span_classes.h"
 
 namespace bevel {
@@ -56,6 +57,13 @@ concept HasIntensityLanes = requires(const Shader& s) {
     s.lanes(int32_t{0}, int32_t{0});
 };
 
+// A shader may offer gatheredTable(): its inside intensities as a table that
+// AVX2 can gather from.
+template <class Shader>
+concept OffersGatheredTable = requires(const Shader& s) {
+    s.gatheredTable();
+};
+
 // A run of count pixels inside the band, starting at pos.
 template <class Shader>
 void writeInsideRun(uint8_t* pixel, int32_t count, int64_t pos, int64_t stepX,
@@ -67,6 +75,12 @@ void writeInsideRun(uint8_t* pixel, int32_t count, int64_t pos, int64_t stepX,
         writeUniformRun(pixel, count, qFirst, shader.inside(qFirst));
         return;
     }
+#if defined(BEVEL_SPAN_AVX2)
+    if constexpr (OffersGatheredTable<Shader>) {
+        writeInsideRunGatheredAvx2(pixel, count, pos, stepX, shader.gatheredTable());
+        return;
+    }
+#endif
 #if defined(BEVEL_SPAN_SSE2)
     if constexpr (HasIntensityLanes<Shader>) {
         if (count < 4) return writeInsideRunScalar(pixel, count, pos, stepX, shader);

@@ -1,5 +1,6 @@
 #include "shading/shading_state.h"
 
+#include "raster/cpu_features.h"
 #include "shading/intensity.h"
 
 namespace bevel {
@@ -7,7 +8,7 @@ namespace bevel {
 StyleSetting selectStyle(int32_t style) {
     const StyleGroup group = styleGroup(style);
     return StyleSetting{style, group, group == StyleGroup::Profile ? &profileStyle(style) : nullptr,
-                        SpanPath::Default};
+                        SpanPath::Default, processorHasAvx2()};
 }
 
 void setUpLight(const StyleSetting& setting, float azimuthDegrees, float tiltDegrees,

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "raster/pixel_runs_avx2.h"
 #include "shading/band_shading.h"
 #include "shading/plane_light.h"
 #include "shading/profile_shading.h"
@@ -21,6 +22,7 @@ struct StyleSetting {
     StyleGroup group;
     const ProfileStyle* profile;  // profile group only
     SpanPath spanPath;
+    bool avx2;  // the processor has AVX2 and the build its loops
 };
 
 struct LightState {
@@ -35,7 +37,8 @@ struct FacetShading {
     int32_t k;               // profile styles: the facet factor
     uint8_t outerIntensity;  // profile styles: the overshoot classes
     uint8_t innerIntensity;
-    uint8_t insideIntensity[tables::kPositionCount];  // profile styles, large facets only
+    // Profile styles, large facets only; the last bytes let AVX2 gather from it.
+    uint8_t insideIntensity[tables::kPositionCount + kGatherPadding];
 };
 
 // style must already be normalized (0 to 14).

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "raster/pixel_runs_avx2.h"
 #include "raster/simd_choice.h"
 #include "shading/intensity.h"
 #include "shading/shading_state.h"
@@ -118,6 +119,14 @@ struct TableShader {
     TableLanes lanes(int32_t, int32_t) const { return {table}; }
 #endif
 };
+
+#if defined(BEVEL_SPAN_AVX2)
+// A TableShader whose inside runs gather from the table with AVX2.  The table
+// has kGatherPadding readable bytes past its end.
+struct GatheredTableShader : TableShader {
+    const uint8_t* gatheredTable() const { return table; }
+};
+#endif
 
 // The inside intensity of every position, for a TableShader.
 template <class Shader>

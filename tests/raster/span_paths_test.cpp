@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "boundary/context.h"
@@ -124,10 +125,16 @@ bool sameForStyle(const FacetRules& f, const std::vector<uint8_t>& row, int32_t 
         case bevel::StyleGroup::Profile: {
             const bevel::ProfileShader rule{f.style.profile, f.light.profile.normalTable, s.k,
                                             s.outerIntensity, s.innerIntensity};
-            uint8_t table[bevel::tables::kPositionCount];
+            uint8_t table[bevel::tables::kPositionCount + bevel::kGatherPadding] = {};
             bevel::tabulateInside(rule, table);
             const bevel::TableShader tabulated{table, s.outerIntensity, s.innerIntensity};
             if (!samePixels(row, xs, xe, pos, stepX, rule, tabulated)) return false;
+#if defined(BEVEL_SPAN_AVX2)
+            if (f.style.avx2 &&
+                !samePixels(row, xs, xe, pos, stepX, rule, bevel::GatheredTableShader{tabulated})) {
+                return false;
+            }
+#endif
             if (f.style.profile->slope != nullptr) {
                 return samePixels(row, xs, xe, pos, stepX, rule,
                                   bevel::SlopeProfileShader::of(rule));
@@ -255,6 +262,16 @@ TEST(SpanPaths, RandomFacetsOfEveryStyleGiveThePlainPathsBytes) {
             paint(fast, facets, style, azimuth, tilt, bevel::SpanPath::Default);
         ASSERT_EQ(actual, expected) << bevel_test::rerunHint(i) << ": style " << style;
     }
+}
+
+TEST(SpanPaths, Avx2IsUsedWhereTheProcessorHasIt) {
+    // Not an assertion on the machine: a note in the log of which loops the
+    // comparisons above covered.
+    const bevel::StyleSetting s = bevel::selectStyle(STYLE_ARC);
+    std::printf("AVX2 loops %s\n", s.avx2 ? "compared too" : "not available here");
+#if !defined(BEVEL_SPAN_AVX2)
+    EXPECT_FALSE(s.avx2);
+#endif
 }
 
 TEST(SpanPaths, SetUpChoosesTheDefaultPath) {
