@@ -70,7 +70,11 @@ def run(lib, scenarios, seed, narrow=False):
         model = Model(wrap32=narrow)
         # The library's context carries over between scenarios, so each
         # scenario begins with a successful set-up and a cleared error.
-        width, height = rng.randint(1, 48), rng.randint(1, 48)
+        # Mostly small targets; some large enough for the per-facet paths
+        # that only pay off on big facets.
+        big = rng.random() < 0.08
+        width, height = (rng.randint(64, 100), rng.randint(64, 100)) if big else \
+            (rng.randint(1, 48), rng.randint(1, 48))
         mine = bytearray(rng.getrandbits(8) for _ in range(width * height * 4))
         for i in range(0, len(mine), 4):
             if rng.random() < 0.7:
