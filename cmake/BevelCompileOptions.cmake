@@ -12,7 +12,21 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86|X8
   target_compile_options(bevel_float_model INTERFACE -msse2 -mfpmath=sse)
 endif()
 
+# Every report is fatal.  GCC leaves float-cast-overflow out of "undefined".
 if(BEVEL_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+  set(BEVEL_SANITIZERS address,undefined,float-cast-overflow)
+  add_compile_options(-fsanitize=${BEVEL_SANITIZERS} -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${BEVEL_SANITIZERS} -fno-sanitize-recover=all)
+endif()
+
+# Coverage for libFuzzer on everything; only the fuzzer links its runtime.
+if(BEVEL_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+# Signed overflow traps instead of wrapping silently: the library's wrapping
+# rules must all go through the helpers in src/common/wrapping.h.
+if(BEVEL_TRAPV)
+  add_compile_options(-ftrapv)
 endif()

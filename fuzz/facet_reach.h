@@ -24,8 +24,7 @@ constexpr int64_t roundHalfUp(int64_t v) { return (v >> 16) + ((v >> 15) & 1); }
 // exact one truncated toward zero.  Only a side whose step does not fit in 31
 // bits takes its whole run per row (slope = dx), and may cover two rows: its
 // x can then reach one run beyond its far end.
-inline void extendBySide(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t& lo,
-                         int64_t& hi) {
+inline void extendBySide(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t& lo, int64_t& hi) {
     const int64_t dx = bx - ax;
     const int64_t dy = by > ay ? by - ay : ay - by;
     int64_t far = dx;

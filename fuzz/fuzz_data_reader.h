@@ -9,7 +9,7 @@
 namespace bevel_fuzz {
 
 class FuzzDataReader {
-public:
+  public:
     FuzzDataReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
 
     bool exhausted() const { return offset_ >= size_; }
@@ -36,7 +36,7 @@ public:
         return values[below(N)];
     }
 
-private:
+  private:
     const uint8_t* data_;
     size_t size_;
     size_t offset_ = 0;

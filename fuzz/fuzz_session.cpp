@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "bevel.h"
 #include "boundary/context.h"
@@ -10,6 +11,8 @@
 #include "value_choices.h"
 
 namespace bevel_fuzz {
+
+using bevel_test::GuardedRegion;
 
 namespace {
 
@@ -100,9 +103,7 @@ void paintTarget(FuzzDataReader& in, uint8_t* pixels, size_t count) {
     }
 }
 
-int32_t normalizedStyle(int32_t style) {
-    return static_cast<uint32_t>(style) <= 14u ? style : 0;
-}
+int32_t normalizedStyle(int32_t style) { return static_cast<uint32_t>(style) <= 14u ? style : 0; }
 
 // Plane and band styles give every written pixel of one facet an intensity
 // that depends on its stored position alone.
@@ -134,13 +135,23 @@ void FuzzSession::run(FuzzDataReader& in) {
     for (int call = 0; call < kMaxCallsPerInput && !in.exhausted(); ++call) {
         switch (in.byte() % 8) {
             case 0:
-            case 1: setTarget(in); break;
+            case 1:
+                setTarget(in);
+                break;
             case 2:
-            case 3: fill(in, false); break;
+            case 3:
+                fill(in, false);
+                break;
             case 4:
-            case 5: fill(in, true); break;
-            case 6: clearError(); break;
-            default: getErrorOrVersion(in); break;
+            case 5:
+                fill(in, true);
+                break;
+            case 6:
+                clearError();
+                break;
+            default:
+                getErrorOrVersion(in);
+                break;
         }
     }
 }
@@ -191,7 +202,7 @@ void FuzzSession::setTarget(FuzzDataReader& in) {
         if (!pixels.allocate(bytes)) checkFailed(call, "no memory for the target");
         paintTarget(in, pixels.data(), bytes / 4);
     }
-    const std::vector<uint8_t> painted(pixels.data(), pixels.data() + bytes);
+    const std::vector<uint8_t> painted(pixels.data(), pixels.data() + (nullPixels ? 0 : bytes));
 
     const int32_t result = BevelSetTarget(
         nullHeader ? nullptr : reinterpret_cast<const BevelBitmapInfoHeader*>(header.data()),
@@ -200,8 +211,10 @@ void FuzzSession::setTarget(FuzzDataReader& in) {
     if (nullPixels || nullHeader) return expectFailure(result, BEVEL_ERR_NULL_POINTER, call);
     if (!acceptable) return expectFailure(result, BEVEL_ERR_BAD_BITMAP, call);
     expectSuccess(result, call);
-    if (std::memcmp(painted.data(), pixels.data(), bytes) != 0) checkFailed(call, "set-up wrote pixels");
-    pixels_ = static_cast<GuardedRegion&&>(pixels);
+    if (bytes > 0 && std::memcmp(painted.data(), pixels.data(), bytes) != 0) {
+        checkFailed(call, "set-up wrote pixels");
+    }
+    pixels_ = std::move(pixels);
     bound_ = true;
     width_ = static_cast<int32_t>(choice.width);
     height_ = static_cast<int32_t>(choice.height);
@@ -225,9 +238,11 @@ void FuzzSession::fill(FuzzDataReader& in, bool quad) {
     std::memcpy(points.data(), coordinates, points.size());
     const double nx = chooseDirectionComponent(in);
     const double ny = chooseDirectionComponent(in);
-    const auto* pointer = nullPoints ? nullptr : reinterpret_cast<const BevelFixed16*>(points.data());
+    const auto* pointer =
+        nullPoints ? nullptr : reinterpret_cast<const BevelFixed16*>(points.data());
 
-    const int32_t result = quad ? BevelFillQuad(pointer, nx, ny) : BevelFillTriangle(pointer, nx, ny);
+    const int32_t result =
+        quad ? BevelFillQuad(pointer, nx, ny) : BevelFillTriangle(pointer, nx, ny);
 
     if (!bound_) return expectFailure(result, BEVEL_ERR_NOT_SET_UP, call);
     if (!nullPoints) checkPixelsAfterFill(coordinates, corners);
@@ -258,7 +273,8 @@ void FuzzSession::checkPixelsAfterFill(const int32_t* coordinates, int corners) 
             if (word > wordOf(was)) checkFailed(call, "a pixel took a larger position");
             if (!intensityFollowsPosition(style_)) continue;
             if (intensityOfWord[word] < 0) intensityOfWord[word] = is[3];
-            if (intensityOfWord[word] != is[3]) checkFailed(call, "two intensities for one position");
+            if (intensityOfWord[word] != is[3])
+                checkFailed(call, "two intensities for one position");
             if (style_ == STYLE_PLANE && planeIntensity < 0) planeIntensity = is[3];
             if (style_ == STYLE_PLANE && planeIntensity != is[3]) {
                 checkFailed(call, "a plane facet with two intensities");

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz_data_reader.h"
-#include "guarded_region.h"
+#include "support/guarded_region.h"
 
 namespace bevel_fuzz {
 
@@ -17,11 +17,11 @@ inline constexpr uint32_t kMaxTargetPixels = 1u << 16;
 inline constexpr int kMaxCallsPerInput = 48;
 
 class FuzzSession {
-public:
+  public:
     FuzzSession();
     void run(FuzzDataReader& in);
 
-private:
+  private:
     void setTarget(FuzzDataReader& in);
     void fill(FuzzDataReader& in, bool quad);
     void clearError();
@@ -37,7 +37,7 @@ private:
     uint8_t expectedError_ = 0;
     // The bound target: the library keeps its pointer until the next
     // successful set-up, so the memory stays alive until then.
-    GuardedRegion pixels_;
+    bevel_test::GuardedRegion pixels_;
     bool bound_ = false;
     int32_t width_ = 0, height_ = 0;
     int32_t style_ = 0;

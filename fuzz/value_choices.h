@@ -12,11 +12,24 @@ namespace bevel_fuzz {
 
 inline constexpr int32_t kPixel = 65536;
 
-inline constexpr int32_t kExtremeCoordinates[] = {
-    INT32_MIN,         INT32_MIN + 1,   INT32_MAX,          INT32_MAX - 1,  0,
-    1,                 -1,              32767 * kPixel,     -32768 * kPixel, 0x7FFF8000,
-    0x7FFF7FFF,        -0x7FFF8000,     16384 * kPixel,     0x40000000,     -0x40000000,
-    -20000 * kPixel,   20000 * kPixel,  32767 * kPixel + 32768};
+inline constexpr int32_t kExtremeCoordinates[] = {INT32_MIN,
+                                                  INT32_MIN + 1,
+                                                  INT32_MAX,
+                                                  INT32_MAX - 1,
+                                                  0,
+                                                  1,
+                                                  -1,
+                                                  32767 * kPixel,
+                                                  -32768 * kPixel,
+                                                  0x7FFF8000,
+                                                  0x7FFF7FFF,
+                                                  -0x7FFF8000,
+                                                  16384 * kPixel,
+                                                  0x40000000,
+                                                  -0x40000000,
+                                                  -20000 * kPixel,
+                                                  20000 * kPixel,
+                                                  32767 * kPixel + 32768};
 
 inline constexpr int32_t kFractions[] = {0, 0x8000, 0x7FFF, 0x8001, 1, 0xFFFF, 0x4000, 0xC000};
 
@@ -61,14 +74,19 @@ inline constexpr float kExtremeAngles[] = {0.0f,
 // same axis of the previous corner, for degenerate and sub-pixel facets.
 inline int32_t chooseCoordinate(FuzzDataReader& in, int32_t extent, int32_t previous) {
     switch (in.byte() % 8) {
-        case 4: return in.pick(kExtremeCoordinates);
-        case 5: return in.raw<int32_t>();
-        case 6: return static_cast<int32_t>(static_cast<uint32_t>(previous) +
-                                            static_cast<uint32_t>(static_cast<int8_t>(in.byte())));
-        case 7: return previous;
+        case 4:
+            return in.pick(kExtremeCoordinates);
+        case 5:
+            return in.raw<int32_t>();
+        case 6:
+            return static_cast<int32_t>(static_cast<uint32_t>(previous) +
+                                        static_cast<uint32_t>(static_cast<int8_t>(in.byte())));
+        case 7:
+            return previous;
         default: {
             // Near the target: a few pixels beyond every edge.
-            const int64_t pixel = static_cast<int64_t>(in.below(static_cast<uint32_t>(extent) + 9)) - 4;
+            const int64_t pixel =
+                static_cast<int64_t>(in.below(static_cast<uint32_t>(extent) + 9)) - 4;
             const int32_t fraction = in.oneIn(2) ? in.pick(kFractions) : in.raw<uint16_t>();
             return static_cast<int32_t>(static_cast<uint32_t>(pixel * kPixel + fraction));
         }
@@ -77,17 +95,23 @@ inline int32_t chooseCoordinate(FuzzDataReader& in, int32_t extent, int32_t prev
 
 inline double chooseDirectionComponent(FuzzDataReader& in) {
     switch (in.byte() % 4) {
-        case 0: return in.pick(kExtremeDoubles);
-        case 1: return in.raw<double>();
-        default: return (static_cast<int>(in.byte()) - 128) / 128.0;
+        case 0:
+            return in.pick(kExtremeDoubles);
+        case 1:
+            return in.raw<double>();
+        default:
+            return (static_cast<int>(in.byte()) - 128) / 128.0;
     }
 }
 
 inline float chooseAngle(FuzzDataReader& in) {
     switch (in.byte() % 4) {
-        case 0: return in.pick(kExtremeAngles);
-        case 1: return in.raw<float>();
-        default: return static_cast<float>(static_cast<int>(in.raw<uint16_t>() % 1440) - 720) / 2.0f;
+        case 0:
+            return in.pick(kExtremeAngles);
+        case 1:
+            return in.raw<float>();
+        default:
+            return static_cast<float>(static_cast<int>(in.raw<uint16_t>() % 1440) - 720) / 2.0f;
     }
 }
 

@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace bevel_fuzz {
+namespace bevel_test {
 
 class GuardedRegion {
-public:
+  public:
     GuardedRegion() = default;
     ~GuardedRegion() { release(); }
     GuardedRegion(const GuardedRegion&) = delete;
@@ -28,11 +28,11 @@ public:
     // Whether this build has real guard pages.
     static bool guardsAvailable();
 
-private:
+  private:
     uint8_t* base_ = nullptr;  // start of the leading guard page
     size_t mapped_ = 0;
     uint8_t* data_ = nullptr;
     size_t size_ = 0;
 };
 
-}  // namespace bevel_fuzz
+}  // namespace bevel_test

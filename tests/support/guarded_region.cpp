@@ -1,4 +1,4 @@
-#include "guarded_region.h"
+#include "support/guarded_region.h"
 
 #include <cstdlib>
 
@@ -11,7 +11,7 @@
 #define BEVEL_FUZZ_GUARDS_POSIX 1
 #endif
 
-namespace bevel_fuzz {
+namespace bevel_test {
 
 namespace {
 
@@ -33,17 +33,18 @@ uint8_t* mapGuarded(size_t total, size_t dataOffset, size_t dataBytes) {
     void* base = VirtualAlloc(nullptr, total, MEM_RESERVE | MEM_COMMIT, PAGE_NOACCESS);
     if (base == nullptr) return nullptr;
     DWORD old;
-    if (dataBytes > 0 &&
-        !VirtualProtect(static_cast<uint8_t*>(base) + dataOffset, dataBytes, PAGE_READWRITE, &old)) {
+    if (dataBytes > 0 && !VirtualProtect(static_cast<uint8_t*>(base) + dataOffset, dataBytes,
+                                         PAGE_READWRITE, &old)) {
         VirtualFree(base, 0, MEM_RELEASE);
         return nullptr;
     }
     return static_cast<uint8_t*>(base);
 #elif defined(BEVEL_FUZZ_GUARDS_POSIX)
-    void* base = mmap(nullptr, total, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    void* base =
+        mmap(nullptr, total, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (base == MAP_FAILED) return nullptr;
-    if (dataBytes > 0 &&
-        mprotect(static_cast<uint8_t*>(base) + dataOffset, dataBytes, PROT_READ | PROT_WRITE) != 0) {
+    if (dataBytes > 0 && mprotect(static_cast<uint8_t*>(base) + dataOffset, dataBytes,
+                                  PROT_READ | PROT_WRITE) != 0) {
         munmap(base, total);
         return nullptr;
     }
@@ -114,4 +115,4 @@ void GuardedRegion::release() {
     size_ = 0;
 }
 
-}  // namespace bevel_fuzz
+}  // namespace bevel_test
