@@ -27,14 +27,15 @@ constexpr int64_t roundHalfUp(int64_t v) { return (v >> 16) + ((v >> 15) & 1); }
 inline void extendBySide(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t& lo, int64_t& hi) {
     const int64_t dx = bx - ax;
     const int64_t dy = by > ay ? by - ay : ay - by;
-    int64_t far = dx;
+    int64_t runToFarEnd = dx;
     if (dy > 0) {
         const uint64_t magnitude = static_cast<uint64_t>(dx < 0 ? -dx : dx);
-        if ((magnitude << 16) / static_cast<uint64_t>(dy) >= (uint64_t{1} << 31)) far = 2 * dx;
+        if ((magnitude << 16) / static_cast<uint64_t>(dy) >= (uint64_t{1} << 31))
+            runToFarEnd = 2 * dx;
     }
     // Measured from the top end, the one the slope is applied from.
     const int64_t topX = by > ay ? ax : bx;
-    const int64_t run = by > ay ? far : -far;
+    const int64_t run = by > ay ? runToFarEnd : -runToFarEnd;
     lo = std::min({lo, ax, bx, topX + run});
     hi = std::max({hi, ax, bx, topX + run});
 }

@@ -31,7 +31,7 @@ class HugeTarget : public ::testing::Test {
     static constexpr int32_t kHeight = 40000;
 
     void SetUp() override {
-        if (sizeof(void*) < 8) GTEST_SKIP() << "needs a 64-bit address space";
+        // A 32-bit process may lack 2.6 GB of contiguous address space.
         if (!region_.allocate(size_t{kWidth} * kHeight * 4)) GTEST_SKIP() << "cannot map 2.6 GB";
         header_ = makeHeader(kWidth, kHeight);
     }
