@@ -43,15 +43,21 @@ uint8_t walkRows(FacetEdges& edges, const BoundingBox& box, FacetGradient& g,
         list.enterRow(y);
         const int n = list.activeCount();
         for (int i = 0; i < n; i += 2) {
-            int32_t xs = fixed16RoundHalfUp(list.active(i).x);
+            int64_t xs = edgeColumn(list.active(i).x);
             if (xs >= target.width) break;
             if (xs < 0) xs = 0;
+            // Every row is crossed by an even number of live sides; this
+            // guards the pairing all the same.
             if (i + 1 >= n) return BEVEL_ERR_UNPAIRED_EDGE;
-            int32_t xe = fixed16RoundHalfUp(list.active(i + 1).x);
+            int64_t xe = edgeColumn(list.active(i + 1).x);
             const bool lastInRow = xe >= target.width;
             if (lastInRow) xe = target.width;
-            if (xs < xe)
-                compositeSpan(row, xs, xe, spanStartPosition(g, box.xMin, xs), g.stepX, shader);
+            if (xs < xe) {
+                // Both lie in [0, width] now.
+                const int32_t first = static_cast<int32_t>(xs), end = static_cast<int32_t>(xe);
+                compositeSpan(row, first, end, spanStartPosition(g, box.xMin, first), g.stepX,
+                              shader);
+            }
             if (lastInRow) break;
         }
         g.rowPos = wrapAdd64(g.rowPos, g.stepY);

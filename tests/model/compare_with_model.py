@@ -1,7 +1,7 @@
 """Runs seeded random scenarios through the shared library and through the
 reference model, comparing every result, error code and target byte.
 
-Usage: compare_with_model.py LIBRARY [SCENARIOS] [SEED] [--narrow]
+Usage: compare_with_model.py LIBRARY [SCENARIOS] [SEED] [--narrow] [--from N]
 
 With --narrow every facet's corners lie within 16384 pixels of the origin,
 so no difference of two corners needs more than 32 bits, and the library
@@ -63,9 +63,9 @@ def angle(rng):
     return f32(rng.choice([0, 30, 45, 60, 90, 135, 180, 270, -90, 1e20, math.inf, NAN, 360]))
 
 
-def run(lib, scenarios, seed, narrow=False):
+def run(lib, scenarios, seed, narrow=False, first=0):
     failures = 0
-    for n in range(scenarios):
+    for n in range(first, first + scenarios):
         rng = random.Random(seed * 1000003 + n)
         model = Model(wrap32=narrow)
         # The library's context carries over between scenarios, so each
@@ -127,10 +127,15 @@ def run(lib, scenarios, seed, narrow=False):
 def main():
     narrow = '--narrow' in sys.argv
     args = [a for a in sys.argv[1:] if a != '--narrow']
+    first = 0
+    if '--from' in args:  # rerun from one scenario on, e.g. a failing one
+        i = args.index('--from')
+        first = int(args[i + 1])
+        del args[i:i + 2]
     lib = load(args[0])
     scenarios = int(args[1]) if len(args) > 1 else 300
     seed = int(args[2]) if len(args) > 2 else 1
-    failures = run(lib, scenarios, seed, narrow)
+    failures = run(lib, scenarios, seed, narrow, first)
     print(f'{scenarios - failures} passed, {failures} failed')
     return 1 if failures else 0
 

@@ -2,6 +2,8 @@
 // not fit in 32 bits and are taken in 64, so they draw as drawn on paper.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "support/canvas.h"
 
 using namespace bevel_test;
@@ -59,6 +61,19 @@ TEST(WideFacets, ASideSpanningTheWholeRangeSweepsAcrossTheTarget) {
     EXPECT_EQ(canvas.rowPattern(0), "####");
     EXPECT_EQ(canvas.rowPattern(1), "....");
     EXPECT_EQ(canvas.rowPattern(2), "....");
+}
+
+TEST(WideFacets, AnEdgeFarPastTheRightEndStillClosesItsSpan) {
+    // In row 7 the short side's x has run past 2^31 (about 54889 pixels): the
+    // span reaches to the target's width.
+    Canvas canvas(47, 13);
+    ASSERT_EQ(canvas.bind(), 0);
+    const int32_t triangle[6] = {-2146720438, 403852, 85551, 3239153, 2147131373, 520398};
+    ASSERT_EQ(BevelFillTriangle(triangle, 1, 0), 0);
+    EXPECT_EQ(canvas.rowPattern(6), std::string(47, '.'));
+    EXPECT_EQ(canvas.rowPattern(7), std::string(47, '#'));
+    EXPECT_EQ(canvas.word(0, 7), 517);
+    EXPECT_EQ(canvas.word(0, 8), 529);
 }
 
 }  // namespace
