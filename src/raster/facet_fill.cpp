@@ -70,11 +70,19 @@ uint8_t walkWithStyleShader(FillState& fill, const TargetBinding& target, const 
                             const LightState& light) {
     if (style.spanPath == SpanPath::Plain) return walkPlain(fill, target, style, light);
     const FacetShading& s = fill.shading;
+    const PlaneShader plane{s.planeIntensity};
+    const BandRunShader band{s.bandTable, &s.bandRuns};
+#if defined(BEVEL_SPAN_AVX2)
+    if (style.avx2 && style.group == StyleGroup::Plane)
+        return walk(fill, target, Avx2PlaneShader{plane});
+    if (style.avx2 && style.group == StyleGroup::Band)
+        return walk(fill, target, Avx2BandShader{band});
+#endif
     switch (style.group) {
         case StyleGroup::Plane:
-            return walk(fill, target, PlaneShader{s.planeIntensity});
+            return walk(fill, target, plane);
         case StyleGroup::Band:
-            return walk(fill, target, BandRunShader{s.bandTable, &s.bandRuns});
+            return walk(fill, target, band);
         case StyleGroup::Profile:
             return walkProfile(fill, target, style, light);
     }

@@ -35,6 +35,15 @@ inline __m128i compositeFour(__m128i old, __m128i q, __m128i qBits) {
     return _mm_or_si128(kept, _mm_andnot_si128(keep, qBits));
 }
 
+// Pixels before the next 16-byte boundary, at most count; none for a row
+// that is not 4-byte aligned, which never reaches one.
+inline int32_t pixelsToAlignment(const uint8_t* pixel, int32_t count) {
+    const uintptr_t address = reinterpret_cast<uintptr_t>(pixel);
+    if (address % 4 != 0) return 0;
+    const int32_t toBoundary = static_cast<int32_t>((16 - address % 16) % 16 / 4);
+    return toBoundary < count ? toBoundary : count;
+}
+
 inline __m128i intensityBits(uint8_t intensity) {
     return _mm_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(intensity) << 24));
 }
@@ -69,6 +78,12 @@ struct FourPositions {
 inline void writeUniformRun(uint8_t* pixel, int32_t count, int32_t q, uint8_t intensity) {
     int32_t i = 0;
 #if defined(BEVEL_SPAN_SSE2)
+    if (count >= 8) {
+        for (const int32_t head = sse2::pixelsToAlignment(pixel, count); i < head;
+             ++i, pixel += 4) {
+            writeIfNotLarger(pixel, q, intensity);
+        }
+    }
     const __m128i qLanes = _mm_set1_epi32(q);
     const __m128i bits = sse2::intensityBits(intensity);
     for (; i + 4 <= count; i += 4, pixel += 16) {
@@ -96,6 +111,13 @@ void writeInsideRunScalar(uint8_t* pixel, int32_t count, int64_t pos, int64_t st
 template <class Lanes, class Shader>
 void writeInsideRunLanes(uint8_t* pixel, int32_t count, int64_t pos, int64_t stepX,
                          const Lanes& lanes, const Shader& shader) {
+    // Pixels one at a time up to the next 16-byte boundary, so that the four
+    // pixel steps do not straddle cache lines.
+    const int32_t head = count >= 8 ? sse2::pixelsToAlignment(pixel, count) : 0;
+    writeInsideRunScalar(pixel, head, pos, stepX, shader);
+    pixel += 4 * head;
+    pos = wrapAdd64(pos, wrapMul64(stepX, head));
+    count -= head;
     const int32_t groups = count / 4;
     if (groups > 0) {
         sse2::FourPositions positions(pos, stepX);

@@ -1,5 +1,7 @@
-// AVX2 loops for runs inside the band, compiled for x86-64 and used only when
-// set-up found the processor to have AVX2.
+// AVX2 loops for runs inside the band, eight pixels per step, compiled for
+// x86-64 and used only when set-up found the processor to have AVX2.  Each
+// takes a run of count pixels, all inside the band, starting at pos, and does
+// the last count % 8 pixels one at a time.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +15,17 @@ namespace bevel {
 inline constexpr int kGatherPadding = 3;
 
 #if defined(BEVEL_SPAN_AVX2)
-// A run of count pixels, all inside the band, starting at pos: eight pixels
-// per step with their intensities gathered from table (1024 entries plus
-// kGatherPadding), the last count % 8 one at a time.
+// One intensity for the whole run.
+void writeInsideRunUniformAvx2(uint8_t* pixel, int32_t count, int64_t pos, int64_t stepX,
+                               uint8_t intensity);
+
+// Intensities by runs of positions: runCount runs, run i starting at
+// runStart[i] with runValue[i]; the run's positions lie in [qLow, qHigh].
+void writeInsideRunBandsAvx2(uint8_t* pixel, int32_t count, int64_t pos, int64_t stepX,
+                             int32_t runCount, const int16_t* runStart, const uint8_t* runValue,
+                             int32_t qLow, int32_t qHigh);
+
+// Intensities gathered from table (1024 entries plus kGatherPadding).
 void writeInsideRunGatheredAvx2(uint8_t* pixel, int32_t count, int64_t pos, int64_t stepX,
                                 const uint8_t* table);
 #endif

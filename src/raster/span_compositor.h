@@ -57,11 +57,11 @@ concept HasIntensityLanes = requires(const Shader& s) {
     s.lanes(int32_t{0}, int32_t{0});
 };
 
-// A shader may offer gatheredTable(): its inside intensities as a table that
-// AVX2 can gather from.
+// A shader may write inside runs with AVX2 itself, given the run's range of
+// positions.
 template <class Shader>
-concept OffersGatheredTable = requires(const Shader& s) {
-    s.gatheredTable();
+concept WritesInsideRunsWithAvx2 = requires(const Shader& s, uint8_t* pixel) {
+    s.writeInsideRunAvx2(pixel, int32_t{0}, int64_t{0}, int64_t{0}, int32_t{0}, int32_t{0});
 };
 
 // A run of count pixels inside the band, starting at pos.
@@ -76,8 +76,12 @@ void writeInsideRun(uint8_t* pixel, int32_t count, int64_t pos, int64_t stepX,
         return;
     }
 #if defined(BEVEL_SPAN_AVX2)
-    if constexpr (OffersGatheredTable<Shader>) {
-        writeInsideRunGatheredAvx2(pixel, count, pos, stepX, shader.gatheredTable());
+    if constexpr (WritesInsideRunsWithAvx2<Shader>) {
+        if (qFirst < qLast) {
+            shader.writeInsideRunAvx2(pixel, count, pos, stepX, qFirst, qLast);
+        } else {
+            shader.writeInsideRunAvx2(pixel, count, pos, stepX, qLast, qFirst);
+        }
         return;
     }
 #endif

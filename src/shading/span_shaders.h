@@ -121,10 +121,29 @@ struct TableShader {
 };
 
 #if defined(BEVEL_SPAN_AVX2)
-// A TableShader whose inside runs gather from the table with AVX2.  The table
-// has kGatherPadding readable bytes past its end.
+// The shaders above with their inside runs written by the AVX2 loops, for
+// processors that have AVX2.
+struct Avx2PlaneShader : PlaneShader {
+    void writeInsideRunAvx2(uint8_t* pixel, int32_t count, int64_t pos, int64_t stepX, int32_t,
+                            int32_t) const {
+        writeInsideRunUniformAvx2(pixel, count, pos, stepX, value);
+    }
+};
+
+struct Avx2BandShader : BandRunShader {
+    void writeInsideRunAvx2(uint8_t* pixel, int32_t count, int64_t pos, int64_t stepX, int32_t qLow,
+                            int32_t qHigh) const {
+        writeInsideRunBandsAvx2(pixel, count, pos, stepX, runs->count, runs->start, runs->value,
+                                qLow, qHigh);
+    }
+};
+
+// The table has kGatherPadding readable bytes past its end.
 struct GatheredTableShader : TableShader {
-    const uint8_t* gatheredTable() const { return table; }
+    void writeInsideRunAvx2(uint8_t* pixel, int32_t count, int64_t pos, int64_t stepX, int32_t,
+                            int32_t) const {
+        writeInsideRunGatheredAvx2(pixel, count, pos, stepX, table);
+    }
 };
 #endif
 

@@ -101,14 +101,21 @@ std::vector<uint8_t> randomRow(CaseRandom& r, int32_t width) {
     return row;
 }
 
-// Both paths on copies of one row; true when every byte agrees.
+// Both paths on copies of one row; true when every byte agrees.  The rows
+// start at every byte offset from an alignment boundary, since the fast loops
+// align their steps to the addresses.
 template <class Plain, class Fast>
 bool samePixels(const std::vector<uint8_t>& row, int32_t xs, int32_t xe, int64_t pos, int64_t stepX,
                 const Plain& plain, const Fast& fast) {
-    std::vector<uint8_t> expected = row, actual = row;
-    bevel::compositeSpanPlain(expected.data(), xs, xe, pos, stepX, plain);
-    bevel::compositeSpan(actual.data(), xs, xe, pos, stepX, fast);
-    return expected == actual;
+    for (size_t misalign = 0; misalign < 4; ++misalign) {
+        std::vector<uint8_t> expected(misalign), actual(misalign);
+        expected.insert(expected.end(), row.begin(), row.end());
+        actual.insert(actual.end(), row.begin(), row.end());
+        bevel::compositeSpanPlain(expected.data() + misalign, xs, xe, pos, stepX, plain);
+        bevel::compositeSpan(actual.data() + misalign, xs, xe, pos, stepX, fast);
+        if (expected != actual) return false;
+    }
+    return true;
 }
 
 bool sameForStyle(const FacetRules& f, const std::vector<uint8_t>& row, int32_t xs, int32_t xe,
@@ -117,11 +124,25 @@ bool sameForStyle(const FacetRules& f, const std::vector<uint8_t>& row, int32_t 
     switch (f.style.group) {
         case bevel::StyleGroup::Plane: {
             const bevel::PlaneShader plane{s.planeIntensity};
+#if defined(BEVEL_SPAN_AVX2)
+            if (f.style.avx2 &&
+                !samePixels(row, xs, xe, pos, stepX, plane, bevel::Avx2PlaneShader{plane})) {
+                return false;
+            }
+#endif
             return samePixels(row, xs, xe, pos, stepX, plane, plane);
         }
-        case bevel::StyleGroup::Band:
-            return samePixels(row, xs, xe, pos, stepX, bevel::BandShader{s.bandTable},
-                              bevel::BandRunShader{s.bandTable, &s.bandRuns});
+        case bevel::StyleGroup::Band: {
+            const bevel::BandShader rule{s.bandTable};
+            const bevel::BandRunShader runs{s.bandTable, &s.bandRuns};
+#if defined(BEVEL_SPAN_AVX2)
+            if (f.style.avx2 &&
+                !samePixels(row, xs, xe, pos, stepX, rule, bevel::Avx2BandShader{runs})) {
+                return false;
+            }
+#endif
+            return samePixels(row, xs, xe, pos, stepX, rule, runs);
+        }
         case bevel::StyleGroup::Profile: {
             const bevel::ProfileShader rule{f.style.profile, f.light.profile.normalTable, s.k,
                                             s.outerIntensity, s.innerIntensity};
