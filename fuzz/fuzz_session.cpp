@@ -122,6 +122,16 @@ bool intensityFollowsPosition(int32_t style) {
     }
 }
 
+// The header and the point arrays, each exactly its size between guard
+// pages.  The library keeps no pointer to them, so they are mapped once per
+// process and reused: mapping per call would dominate the fuzzer's time.
+GuardedRegion& guardedScratch(size_t size) {
+    static GuardedRegion header, triangle, quad;
+    GuardedRegion& region = size == 24 ? triangle : size == 32 ? quad : header;
+    if (region.data() == nullptr && !region.allocate(size)) checkFailed("set-up", "no memory");
+    return region;
+}
+
 uint16_t wordOf(const uint8_t* pixel) { return static_cast<uint16_t>(pixel[0] | (pixel[1] << 8)); }
 
 }  // namespace
@@ -188,11 +198,8 @@ void FuzzSession::setTarget(FuzzDataReader& in) {
     fields.biHeight = static_cast<int32_t>(choice.height);
     fields.biPlanes = choice.planes;
     fields.biBitCount = choice.bitCount;
-    GuardedRegion header;
-    if (!nullHeader) {
-        if (!header.allocate(sizeof fields)) checkFailed(call, "no memory for the header");
-        std::memcpy(header.data(), &fields, sizeof fields);
-    }
+    GuardedRegion& header = guardedScratch(sizeof fields);
+    std::memcpy(header.data(), &fields, sizeof fields);
     // Exactly width x height x 4 bytes; a refused header gets an empty region,
     // which faults on any access.
     const bool acceptable = isAcceptable(choice);
@@ -226,8 +233,7 @@ void FuzzSession::fill(FuzzDataReader& in, bool quad) {
     const char* call = quad ? "BevelFillQuad" : "BevelFillTriangle";
     const int corners = quad ? 4 : 3;
     const bool nullPoints = in.oneIn(32);
-    GuardedRegion points;
-    if (!points.allocate(sizeof(int32_t) * 2 * corners)) checkFailed(call, "no memory for points");
+    GuardedRegion& points = guardedScratch(sizeof(int32_t) * 2 * corners);
     int32_t coordinates[8] = {};
     for (int i = 0; i < corners; ++i) {
         const int32_t previousX = i > 0 ? coordinates[2 * i - 2] : 0;
@@ -258,9 +264,14 @@ void FuzzSession::checkPixelsAfterFill(const int32_t* coordinates, int corners) 
     int intensityOfWord[1024];
     for (int& v : intensityOfWord) v = -1;
     int planeIntensity = -1;
+    const size_t rowBytes = size_t{static_cast<uint32_t>(width_)} * 4;
+    if (rowBytes == 0) return;  // a target without columns has nothing to check
     for (int32_t row = 0; row < height_; ++row) {
+        // Most rows are untouched: one comparison clears them.
+        const size_t rowOffset = size_t{static_cast<uint32_t>(row)} * rowBytes;
+        if (std::memcmp(before_.data() + rowOffset, now + rowOffset, rowBytes) == 0) continue;
         for (int32_t column = 0; column < width_; ++column) {
-            const size_t offset = (size_t{static_cast<uint32_t>(row)} * width_ + column) * 4;
+            const size_t offset = rowOffset + size_t{static_cast<uint32_t>(column)} * 4;
             const uint8_t* was = before_.data() + offset;
             const uint8_t* is = now + offset;
             if (was[2] != is[2]) checkFailed(call, "byte 2 of a pixel changed");
