@@ -253,7 +253,9 @@ void FuzzSession::fill(FuzzDataReader& in, bool quad) {
     if (!bound_) return expectFailure(result, BEVEL_ERR_NOT_SET_UP, call);
     if (!nullPoints) checkPixelsAfterFill(coordinates, corners);
     if (nullPoints) return expectFailure(result, BEVEL_ERR_NULL_POINTER, call);
-    if (result == -1) return expectFailure(result, BEVEL_ERR_UNPAIRED_EDGE, call);
+    // Every walked row is crossed by an even number of sides, and no live
+    // edge can look finished: the unpaired-edge failure is only a guard.
+    if (result == -1) checkFailed(call, "a fill failed with a bound target and points");
     expectSuccess(result, call);
 }
 
