@@ -83,9 +83,9 @@ BEVEL_AVX2 inline void storeEight(uint8_t* p, __m256i v) {
 BEVEL_AVX2 inline __m256i compositeEight(__m256i old, __m256i q, __m256i intensityBits) {
     // Both sides lie in 0..65535, so the signed compare is the unsigned one.
     const __m256i keep = _mm256_cmpgt_epi32(q, _mm256_and_si256(old, _mm256_set1_epi32(0xFFFF)));
-    const __m256i kept =
-        _mm256_and_si256(old, _mm256_or_si256(keep, _mm256_set1_epi32(0x00FF0000)));
-    return _mm256_or_si256(kept, _mm256_andnot_si256(keep, _mm256_or_si256(q, intensityBits)));
+    const __m256i byte2 = _mm256_and_si256(old, _mm256_set1_epi32(0x00FF0000));
+    const __m256i written = _mm256_or_si256(byte2, _mm256_or_si256(q, intensityBits));
+    return _mm256_blendv_epi8(written, old, keep);
 }
 
 template <class Lanes>
