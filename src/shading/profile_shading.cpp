@@ -11,8 +11,7 @@ namespace {
 
 constexpr double kSqrt2 = 1.4142135623730951;
 constexpr double kUnitScale = 65536.0;
-constexpr int32_t kBandEnd = 1024;            // A(q) beyond the inner line is taken at 1024
-constexpr int32_t kMaxFacetFactor = 1 << 17;  // bound on |K|; see profileFacetFactor
+constexpr int32_t kBandEnd = 1024;  // A(q) beyond the inner line is taken at 1024
 
 using tables::kProfileTable1, tables::kProfileTable2, tables::kProfileTable4,
     tables::kProfileTable5, tables::kProfileTable6, tables::kProfileTable7, tables::kProfileTable12,
@@ -96,13 +95,10 @@ void setUpProfileLight(const ProfileStyle& style, float azimuthDegrees, float ti
 }
 
 int32_t profileFacetFactor(const ProfileLight& light, double nx, double ny) {
-    // A direction longer than 1 scales K with it, and the index sums would
-    // leave 32 bits and wrap into meaningless intensities.  Clamped to 2^17,
-    // |A K| stays within 2^27 and every index sum within 2^28, so long
-    // directions saturate like the plane style's index does.  No direction of
-    // length up to sqrt 2 reaches the clamp (sigma is at most 92682).
-    const int32_t k = roundToInt32(nx * light.Kx + ny * light.Ky);
-    return k > kMaxFacetFactor ? kMaxFacetFactor : k < -kMaxFacetFactor ? -kMaxFacetFactor : k;
+    // Saturates like every conversion.  With a direction longer than about
+    // 1.4 the index sums then leave 32 bits and wrap, as all the library's
+    // integer arithmetic does; the index clamp keeps the lookups in the curve.
+    return roundToInt32(nx * light.Kx + ny * light.Ky);
 }
 
 int32_t profileOuterIndex(const ProfileStyle& style, const int32_t* normalTable, int32_t k) {

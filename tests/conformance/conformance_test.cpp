@@ -20,7 +20,7 @@ namespace {
 
 constexpr uint64_t kSeed = 0x5EED0BE7E1u;
 constexpr int kScenarios = 400;
-constexpr uint64_t kCommittedDigest = 0x9E4A2CB5B019661Fu;
+constexpr uint64_t kCommittedDigest = 0xBE3CF4E5328B3CA1u;
 
 int traceLevel() {
     const char* value = std::getenv("BEVEL_CONFORMANCE_TRACE");

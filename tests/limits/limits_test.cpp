@@ -233,7 +233,9 @@ struct DirectionCase {
 
 // Light a = 180, e = 45: Lx = Lz = 8192, so style 0 has index 8192 nx + 8192.
 // Light a = 180, e = 90: Kx = 65536 and the NormalTable is 0, so style 1 has
-// index (q - 512) K >> 11 with K = 65536 nx, K clamped to 2^17.
+// index (q - 512) K >> 11 with K = 65536 nx saturated to 32 bits; the
+// product then wraps: 256 (2^31 - 1) is -256 and -256 (2^31 - 1) is 256 in
+// 32 bits, both past the band's light.
 const DirectionCase kDirectionCases[] = {
     {"plane, length 0: index 8192", STYLE_PLANE, 180, 45, 0.0, 0.0, 100, 128},
     {"plane, 1e300: past the curve's end", STYLE_PLANE, 180, 45, 1e300, 0.0, 100, 255},
@@ -247,9 +249,10 @@ const DirectionCase kDirectionCases[] = {
     {"bands, length 0", STYLE_BANDS_HALF, 180, 45, 0.0, 0.0, 800, 128},
     {"bands, NaN", STYLE_BANDS_HALF, 180, 45, kNaN, kNaN, 800, 0},
     {"arc, unit: index 8192", STYLE_ARC, 180, 90, 1.0, 0.0, 768, 128},
-    {"arc, 1e300: K clamped, index 16384", STYLE_ARC, 180, 90, 1e300, 0.0, 768, 255},
-    {"arc, 1e300: K clamped, index -16384", STYLE_ARC, 180, 90, 1e300, 0.0, 256, 0},
-    {"arc, -1e300 mirrors it", STYLE_ARC, 180, 90, -1e300, 0.0, 256, 255},
+    {"arc, 1e300: K saturated, index -1", STYLE_ARC, 180, 90, 1e300, 0.0, 768, 0},
+    {"arc, 1e300: K saturated, index 0", STYLE_ARC, 180, 90, 1e300, 0.0, 256, 0},
+    {"arc, -1e300: K saturated, index 0", STYLE_ARC, 180, 90, -1e300, 0.0, 256, 0},
+    {"arc, length 1.25: index 10240", STYLE_ARC, 180, 90, 1.25, 0.0, 768, 148},
     {"arc, length 0: K = 0", STYLE_ARC, 180, 90, 0.0, 0.0, 768, 0},
     {"arc, NaN: K = 0", STYLE_ARC, 180, 90, kNaN, 0.0, 768, 0},
     {"arc from above, NaN: index 16384 at q = 512", STYLE_ARC, 0, 0, kNaN, 0.0, 512, 255},

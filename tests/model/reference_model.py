@@ -375,8 +375,7 @@ class Model:
             for band, length in LAYOUTS[st]:
                 table += [{'r': rev, 'f': fwd, 'm': 128}[band]] * length
             return lambda cls, q: table[q]
-        # Long directions: K is clamped to 2^17, so the index sums never wrap.
-        K = max(-(1 << 17), min(1 << 17, round_sat(nx * self.Kx + ny * self.Ky, 32)))
+        K = round_sat(nx * self.Kx + ny * self.Ky, 32)
         T = self.T
         sh = 11 if st == 1 else 12
 
