@@ -98,8 +98,8 @@ void writeInsideRun(uint8_t* pixel, int32_t count, int64_t pos, int64_t stepX,
 }
 
 // Spans shorter than this go one pixel at a time: below it, splitting into
-// runs and setting up four-pixel steps cost more than they save (measured on
-// the band workload, whose spans average 7 pixels).
+// runs and setting up vector steps cost more instructions than they save (on
+// the band workload, whose spans average 7 pixels, 4 and 12 did worse).
 inline constexpr int32_t kShortSpan = 8;
 
 // The class runs of a span that crosses a band end, in column order.
