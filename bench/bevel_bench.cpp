@@ -142,6 +142,7 @@ class RecordingReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
+            if (run.error_occurred) failed_ = true;
             if (run.error_occurred || run.iterations == 0) continue;
             const double seconds =
                 run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
@@ -154,6 +155,9 @@ class RecordingReporter : public benchmark::ConsoleReporter {
         }
         ConsoleReporter::ReportRuns(runs);
     }
+
+    // True when a benchmark stopped with an error (a set-up or fill failed).
+    bool failed() const { return failed_; }
 
     const double* secondsOf(const std::string& name) const {
         if (auto it = fastest_.find(name); it != fastest_.end()) return &it->second;
@@ -168,6 +172,7 @@ class RecordingReporter : public benchmark::ConsoleReporter {
     }
 
     std::map<std::string, double> fastest_, median_;
+    bool failed_ = false;
 };
 
 void printRatios(const RecordingReporter& r,
@@ -226,5 +231,5 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printRatios(reporter, fixtures);
     benchmark::Shutdown();
-    return 0;
+    return reporter.failed() ? 1 : 0;
 }
