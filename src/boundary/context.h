@@ -10,8 +10,15 @@
 
 namespace bevel {
 
+// Asked of the processor once, at the first successful set-up.
+struct ProcessorFeatures {
+    bool probed;
+    bool avx2;
+};
+
 struct BevelContext {
     TargetBinding target;  // pixels is null while unbound
+    ProcessorFeatures processor;
     StyleSetting style;
     uint8_t lastError;  // sticky: only a failure or BevelClearError changes it
     LightState light;

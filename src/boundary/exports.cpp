@@ -4,6 +4,7 @@
 #include "boundary/context.h"
 #include "boundary/failure.h"
 #include "boundary/float_environment.h"
+#include "raster/cpu_features.h"
 
 using namespace bevel;
 
@@ -38,7 +39,8 @@ BEVEL_API int32_t BEVEL_CDECL BevelSetTarget(const BevelBitmapInfoHeader* header
     ctx.target =
         makeTargetBinding(static_cast<uint8_t*>(pixels), static_cast<int32_t>(fields.width),
                           static_cast<int32_t>(fields.height));
-    ctx.style = selectStyle(normalizeStyle(style));
+    if (!ctx.processor.probed) ctx.processor = ProcessorFeatures{true, processorHasAvx2()};
+    ctx.style = selectStyle(normalizeStyle(style), ctx.processor.avx2);
     setUpLight(ctx.style, azimuthDegrees, tiltDegrees, ctx.light);
     return kSuccess;
 }

@@ -1,5 +1,5 @@
 // What the processor offers beyond the SSE2 that every build assumes.
-// Asked with cpuid at set-up, so the choice lives in the context.
+// Asked with cpuid at the first set-up; the answer lives in the context.
 #pragma once
 
 namespace bevel {

@@ -1,14 +1,13 @@
 #include "shading/shading_state.h"
 
-#include "raster/cpu_features.h"
 #include "shading/intensity.h"
 
 namespace bevel {
 
-StyleSetting selectStyle(int32_t style) {
+StyleSetting selectStyle(int32_t style, bool avx2) {
     const StyleGroup group = styleGroup(style);
     return StyleSetting{style, group, group == StyleGroup::Profile ? &profileStyle(style) : nullptr,
-                        SpanPath::Default, processorHasAvx2()};
+                        SpanPath::Default, avx2};
 }
 
 void setUpLight(const StyleSetting& setting, float azimuthDegrees, float tiltDegrees,

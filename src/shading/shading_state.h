@@ -41,8 +41,8 @@ struct FacetShading {
     uint8_t insideIntensity[tables::kPositionCount + kGatherPadding];
 };
 
-// style must already be normalized (0 to 14).
-StyleSetting selectStyle(int32_t style);
+// style must already be normalized (0 to 14); avx2: the processor's answer.
+StyleSetting selectStyle(int32_t style, bool avx2);
 
 // The light set-up of the style's group; the other group's constants stay.
 void setUpLight(const StyleSetting& setting, float azimuthDegrees, float tiltDegrees,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "boundary/context.h"
+#include "raster/cpu_features.h"
 #include "raster/span_compositor.h"
 #include "shading/span_shaders.h"
 #include "support/canvas.h"
@@ -29,7 +30,7 @@ struct FacetRules {
 
 FacetRules randomFacetRules(CaseRandom& r, int style) {
     FacetRules f{};
-    f.style = bevel::selectStyle(style);
+    f.style = bevel::selectStyle(style, bevel::processorHasAvx2());
     const float azimuth = static_cast<float>(r.between(-360, 360));
     const float tilt = static_cast<float>(r.between(0, 180));
     bevel::setUpLight(f.style, azimuth, tilt, f.light);
@@ -288,7 +289,7 @@ TEST(SpanPaths, RandomFacetsOfEveryStyleGiveThePlainPathsBytes) {
 TEST(SpanPaths, Avx2IsUsedWhereTheProcessorHasIt) {
     // Not an assertion on the machine: a note in the log of which loops the
     // comparisons above covered.
-    const bevel::StyleSetting s = bevel::selectStyle(STYLE_ARC);
+    const bevel::StyleSetting s = bevel::selectStyle(STYLE_ARC, bevel::processorHasAvx2());
     std::printf("AVX2 loops %s\n", s.avx2 ? "compared too" : "not available here");
 #if !defined(BEVEL_SPAN_AVX2)
     EXPECT_FALSE(s.avx2);
