@@ -22,6 +22,11 @@ class ActiveEdgeList {
 
     int activeCount() const { return activeCount_; }
     const EdgeRecord& active(int i) const { return *active_[i]; }
+    EdgeRecord& active(int i) { return *active_[i]; }
+
+    // The last row, at most limit, through which the active edges stay the
+    // same ones: none of them ends and no pending edge starts before it.
+    int32_t lastRowUnchanged(int32_t limit) const;
 
   private:
     void advanceActive(int32_t y);
@@ -45,6 +50,17 @@ inline void ActiveEdgeList::reset(EdgeRecord* records, int count) {
     }
     pendingCount_ = count;
     activeCount_ = 0;
+}
+
+inline int32_t ActiveEdgeList::lastRowUnchanged(int32_t limit) const {
+    int32_t last = limit;
+    for (int i = 0; i < activeCount_; ++i) {
+        if (active_[i]->yEnd < last) last = active_[i]->yEnd;
+    }
+    if (pendingCount_ > 0 && pending_[pendingCount_ - 1]->yStart - 1 < last) {
+        last = pending_[pendingCount_ - 1]->yStart - 1;
+    }
+    return last;
 }
 
 inline void ActiveEdgeList::enterRow(int32_t y) {

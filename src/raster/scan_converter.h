@@ -28,6 +28,41 @@ inline int64_t spanStartPosition(const FacetGradient& g, int32_t xMin, int32_t x
 // Column of an edge's x: rounded half up, x being Fixed16 in 64 bits.
 inline int64_t edgeColumn(int64_t x) { return (x >> kFixed16Shift) + ((x >> 15) & 1); }
 
+// The span between a pair of edges in one row, the left edge's column xs
+// already known to lie before the target's width.  False when the span
+// reaches the width: the row ends there.
+template <class Shader>
+bool shadePair(uint8_t* row, int64_t xs, int64_t rightX, const FacetGradient& g, int32_t xMin,
+               const TargetBinding& target, const Shader& shader) {
+    if (xs < 0) xs = 0;
+    int64_t xe = edgeColumn(rightX);
+    const bool lastInRow = xe >= target.width;
+    if (lastInRow) xe = target.width;
+    if (xs < xe) {
+        // Both lie in [0, width] now.
+        const int32_t first = static_cast<int32_t>(xs), end = static_cast<int32_t>(xe);
+        compositeSpan(row, first, end, spanStartPosition(g, xMin, first), g.stepX, shader);
+    }
+    return !lastInRow;
+}
+
+// Pairs the active edges left to right (even-odd).  Returns false when a
+// left edge has no partner.
+template <class Shader>
+bool shadeRow(const ActiveEdgeList& list, uint8_t* row, const FacetGradient& g, int32_t xMin,
+              const TargetBinding& target, const Shader& shader) {
+    const int n = list.activeCount();
+    for (int i = 0; i < n; i += 2) {
+        const int64_t xs = edgeColumn(list.active(i).x);
+        if (xs >= target.width) break;
+        // Every row is crossed by an even number of live sides; this guards
+        // the pairing all the same.
+        if (i + 1 >= n) return false;
+        if (!shadePair(row, xs, list.active(i + 1).x, g, xMin, target, shader)) break;
+    }
+    return true;
+}
+
 // Returns BEVEL_OK, or BEVEL_ERR_UNPAIRED_EDGE when a left edge has no partner
 // (spans shaded before that stay written).
 template <class Shader>
@@ -38,30 +73,32 @@ uint8_t walkRows(FacetEdges& edges, const BoundingBox& box, FacetGradient& g,
     g.rowPos = positionAtPixelCentre(g, box.xMin, box.yMin);
     uint8_t* row =
         target.pixels + static_cast<uintptr_t>(box.yMin) * static_cast<uint32_t>(target.stride);
+    const auto nextRow = [&] {
+        g.rowPos = wrapAdd64(g.rowPos, g.stepY);
+        row += target.stride;
+    };
 
     for (int32_t y = box.yMin; y < box.yMax; ++y) {
         list.enterRow(y);
-        const int n = list.activeCount();
-        for (int i = 0; i < n; i += 2) {
-            int64_t xs = edgeColumn(list.active(i).x);
-            if (xs >= target.width) break;
-            if (xs < 0) xs = 0;
-            // Every row is crossed by an even number of live sides; this
-            // guards the pairing all the same.
-            if (i + 1 >= n) return BEVEL_ERR_UNPAIRED_EDGE;
-            int64_t xe = edgeColumn(list.active(i + 1).x);
-            const bool lastInRow = xe >= target.width;
-            if (lastInRow) xe = target.width;
-            if (xs < xe) {
-                // Both lie in [0, width] now.
-                const int32_t first = static_cast<int32_t>(xs), end = static_cast<int32_t>(xe);
-                compositeSpan(row, first, end, spanStartPosition(g, box.xMin, first), g.stepX,
-                              shader);
+        if (!shadeRow(list, row, g, box.xMin, target, shader)) return BEVEL_ERR_UNPAIRED_EDGE;
+        // Most rows of most facets are crossed by the same two edges: walk
+        // those without the list's bookkeeping, doing what enterRow and
+        // shadeRow would.  Edges that cross swap places in the pair.
+        if (list.activeCount() == 2) {
+            EdgeRecord& a = list.active(0);
+            EdgeRecord& b = list.active(1);
+            for (const int32_t last = list.lastRowUnchanged(box.yMax - 1); y < last; ++y) {
+                nextRow();
+                a.x += a.slope;
+                b.x += b.slope;
+                const bool inOrder = a.x <= b.x;
+                const int64_t xs = edgeColumn(inOrder ? a.x : b.x);
+                if (xs < target.width) {
+                    shadePair(row, xs, inOrder ? b.x : a.x, g, box.xMin, target, shader);
+                }
             }
-            if (lastInRow) break;
         }
-        g.rowPos = wrapAdd64(g.rowPos, g.stepY);
-        row += target.stride;
+        nextRow();
     }
     return BEVEL_OK;
 }
