@@ -1,13 +1,24 @@
 // Float-to-integer conversions with results defined for every input.
 //
-// Rounding is to nearest with ties to even, computed without the hardware
-// rounding mode: the truncating conversion is exact for in-range values and
-// the remaining fraction is compared by hand.  Values beyond the target range
+// Rounding is to nearest with ties to even.  Values beyond the target range
 // saturate and NaN gives 0; such values never reach a hardware conversion, so
 // no invalid-operation exception is raised either.
+//
+// On x86-64 the in-range conversion is SSE2's, which rounds as MXCSR says:
+// every exported function runs in the library's float environment, round to
+// nearest, so that is ties to even (one instruction per span instead of
+// twenty).  Elsewhere, and in constant evaluation, the truncating conversion
+// is exact for in-range values and the remaining fraction is compared by
+// hand, independent of any rounding mode.
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
+
+#if defined(__x86_64__) && defined(__SSE2__)
+#include <emmintrin.h>
+#define BEVEL_ROUND_WITH_SSE2 1
+#endif
 
 namespace bevel {
 
@@ -31,6 +42,9 @@ constexpr int64_t roundToInt64(double v) {
     if (v != v) return 0;
     if (v >= kTwo63) return INT64_MAX;
     if (v < -kTwo63) return INT64_MIN;
+#if defined(BEVEL_ROUND_WITH_SSE2)
+    if (!std::is_constant_evaluated()) return _mm_cvtsd_si64(_mm_set_sd(v));
+#endif
     // Beyond 2^62 every double is an even integer already.
     if (v >= kTwo62 || v <= -kTwo62) return static_cast<int64_t>(v);
     return detail::roundTiesEvenInRange(v);
@@ -41,6 +55,9 @@ constexpr int32_t roundToInt32(double v) {
     if (v != v) return 0;
     if (v >= 2147483647.5) return INT32_MAX;   // rounds to 2^31 or beyond
     if (v <= -2147483648.5) return INT32_MIN;  // ties to even: -2^31 - 0.5 gives -2^31
+#if defined(BEVEL_ROUND_WITH_SSE2)
+    if (!std::is_constant_evaluated()) return _mm_cvtsd_si32(_mm_set_sd(v));
+#endif
     return static_cast<int32_t>(detail::roundTiesEvenInRange(v));
 }
 
