@@ -65,7 +65,8 @@ void buildFacetEdges(FacetShape shape, const FacetPoint* points, const TargetBin
     edges.count = 0;
     edges.box = BoundingBox{kBoxEmptyMin, kBoxEmptyMin, kBoxEmptyMax, kBoxEmptyMax};
     const int n = cornerCount(shape);
-    for (int i = 0; i < n; ++i) buildSide(points[i], points[(i + 1) % n], target, edges);
+    for (int i = 0; i + 1 < n; ++i) buildSide(points[i], points[i + 1], target, edges);
+    buildSide(points[n - 1], points[0], target, edges);  // the closing side
 }
 
 bool roundAndClipBox(BoundingBox& box, const TargetBinding& target) {
