@@ -3,11 +3,10 @@
 // the internal entry point (which does not), and the scope alone.
 #include <benchmark/benchmark.h>
 
-#include <vector>
-
 #include "bevel.h"
 #include "boundary/context.h"
 #include "boundary/float_environment.h"
+#include "target_bitmap.h"
 
 namespace {
 
@@ -18,20 +17,16 @@ constexpr int kSize = 16;
 constexpr BevelFixed16 kTinyTriangle[6] = {2 * kPixel, 2 * kPixel, 4 * kPixel,
                                            2 * kPixel, 2 * kPixel, 3 * kPixel};
 
+// A bound target for the whole benchmark, with every word accepting.
 class BoundTarget {
   public:
-    explicit BoundTarget(int32_t style) : pixels_(kSize * kSize, 0xFFFFFFFFu) {
-        BevelBitmapInfoHeader header{};
-        header.biSize = sizeof header;
-        header.biWidth = kSize;
-        header.biHeight = kSize;
-        header.biPlanes = 1;
-        header.biBitCount = 32;
-        BevelSetTarget(&header, pixels_.data(), style, 135.0f, 30.0f);
+    explicit BoundTarget(int32_t style) : bitmap_(kSize, kSize) {
+        bitmap_.fill(0xFFFFFFFFu);
+        bitmap_.bind(style, 135.0f, 30.0f);
     }
 
   private:
-    std::vector<uint32_t> pixels_;
+    bench::TargetBitmap bitmap_;
 };
 
 void BM_ScopeAlone(benchmark::State& state) {
