@@ -1,8 +1,12 @@
 # Compile options shared by every target of this project.
 
-# Our own code builds warning-free.
+# Our own code builds warning-free; -Werror only where we ask for it, so that a
+# consumer's newer compiler cannot break their build over a new warning.
 add_library(bevel_warnings INTERFACE)
-target_compile_options(bevel_warnings INTERFACE -Wall -Wextra -Werror)
+target_compile_options(bevel_warnings INTERFACE -Wall -Wextra)
+if(BEVEL_WERROR)
+  target_compile_options(bevel_warnings INTERFACE -Werror)
+endif()
 
 # Floating point exactly as written, in IEEE double, on every build: no fused
 # multiply-add, no fast-math, SSE2 rather than x87 on 32-bit x86.

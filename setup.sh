@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building and testing this project needs,
+# and nothing else.  Run as root (or through sudo); packages already present
+# are left alone, so it is quick the second time.
+#
+#   ./setup.sh          everything: the native build, its tests and every preset
+set -euo pipefail
+
+# The library, its native build and its tests.
+packages=(cmake g++ make libgtest-dev python3 pkg-config)
+# The benchmark and its baselines (its smoke run is one of the tests).
+packages+=(libbenchmark-dev libcairo2-dev libpixman-1-dev)
+# The 32-bit x86 Linux build, the Windows cross build and wine to run its
+# tests.
+packages+=(gcc-multilib g++-multilib g++-mingw-w64-i686 wine wine32:i386)
+# The reference host, bevel-render: fonts, PNG, argument parser, JSON.
+packages+=(libfreetype-dev fonts-dejavu-core libpng-dev libcli11-dev nlohmann-json3-dev)
+# The fuzzing build and the signed-overflow build (clang, its sanitizer and
+# libFuzzer runtimes).
+packages+=(clang libclang-rt-14-dev)
+
+if [ "$(id -u)" -ne 0 ]; then
+  exec sudo "$0" "$@"
+fi
+
+# wine32 is an i386 package.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  dpkg --add-architecture i386
+  needs_update=1
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ] || [ -n "${needs_update:-}" ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+  apt-get install -y -q -o DPkg::Lock::Timeout=600 "${missing[@]}"
+fi
