@@ -12,4 +12,11 @@ class Error : public std::runtime_error {
     explicit Error(const std::string& message) : std::runtime_error(message) {}
 };
 
+// The band, or the corners it draws, reaches too far for the canvas or the
+// fixed-point range: the band width is the setting to change.
+class BandError : public Error {
+  public:
+    using Error::Error;
+};
+
 }  // namespace bevelhost

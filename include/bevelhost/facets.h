@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bevelhost/geometry.h"
+#include "bevelhost/work_limits.h"
 
 namespace bevelhost {
 
@@ -35,8 +36,11 @@ struct Facet {
 // repeated or nearly repeated points are dropped.
 std::vector<Contour> orientedBoundary(const Shape& shape);
 
-// Throws Error for a non-finite coordinate or a band width that is not a
-// positive finite number.
-std::vector<Facet> buildBandFacets(const Shape& shape, const BandOptions& options);
+// Throws Error for a coordinate beyond the input range or a band width that
+// is not a positive finite number, and before building anything, Error or
+// BandError when the band would need more than `facetLimit` facets.
+// BandError too for a band wider than the largest canvas.
+std::vector<Facet> buildBandFacets(const Shape& shape, const BandOptions& options,
+                                   size_t facetLimit = maxFacets(kMaxCanvasSide, kMaxCanvasSide));
 
 }  // namespace bevelhost

@@ -22,6 +22,9 @@ struct FixedFacet {
     double nx, ny;
 };
 
+// Throws as toFixed16 does, but BandError for a point on the inner line
+// beyond kMaxCoordinate: the outline's points come first, so the shape is
+// in range and the band reaches too far.
 FixedFacet toFixedFacet(const Facet& facet);
 
 }  // namespace bevelhost

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bevelhost/geometry.h"
+#include "bevelhost/work_limits.h"
 
 namespace bevelhost {
 
@@ -13,9 +14,12 @@ namespace bevelhost {
 // distance of its curve.
 inline constexpr double kDefaultTolerance = 0.1;
 
+// Every point handed in, control points too, must lie within the input
+// range, and the flattened contours together hold at most `maxPoints`
+// points; otherwise the call throws Error before storing anything more.
 class PathBuilder {
   public:
-    explicit PathBuilder(double tolerance = kDefaultTolerance);
+    explicit PathBuilder(double tolerance = kDefaultTolerance, size_t maxPoints = kMaxShapePoints);
 
     void moveTo(Point p);
     void lineTo(Point p);
@@ -30,7 +34,11 @@ class PathBuilder {
     std::vector<Contour> finish();
 
   private:
+    void append(Point p);
+
     double tolerance_;
+    size_t maxPoints_;
+    size_t points_ = 0;
     Point current_{};
     Point start_{};
     Contour open_;
@@ -44,6 +52,7 @@ int cubicSteps(Point p0, Point p1, Point p2, Point p3, double tolerance);
 
 // SVG path data (M L H V C S Q T Z, absolute and relative).  Throws Error
 // naming the offending character or number.
-std::vector<Contour> parseSvgPath(std::string_view data, double tolerance = kDefaultTolerance);
+std::vector<Contour> parseSvgPath(std::string_view data, double tolerance = kDefaultTolerance,
+                                  size_t maxPoints = kMaxShapePoints);
 
 }  // namespace bevelhost

@@ -105,8 +105,10 @@ TEST_F(Cli, BadInvocationsFailWithOneClearLine) {
         {{"--demo", "star", "--style", "nope", "-o", png}, 2, "unknown style 'nope'"},
         {{"--demo", "star", "--style", "15", "-o", png}, 2, "unknown style '15'"},
         {{"--demo", "hexagon", "-o", png}, 2, "--demo must be star, ring or rounded-rect"},
-        {{"--demo", "star", "--azimuth", "nan", "-o", png}, 2, "--azimuth must be a finite number"},
-        {{"--demo", "star", "--tilt", "inf", "-o", png}, 2, "--tilt must be a finite number"},
+        {{"--demo", "star", "--azimuth", "nan", "-o", png},
+         2,
+         "--azimuth: 'nan' is not a finite number"},
+        {{"--demo", "star", "--tilt", "inf", "-o", png}, 2, "--tilt: 'inf' is not a finite number"},
         {{"--demo", "star", "--band", "0", "-o", png}, 2, "--band must be above 0"},
         {{"--demo", "star", "--canvas", "10x", "-o", png}, 2, "--canvas must be WIDTHxHEIGHT"},
         {{"--demo", "star", "--canvas", "20000x10", "-o", png}, 2, "--canvas must be WIDTHxHEIGHT"},
@@ -121,7 +123,7 @@ TEST_F(Cli, BadInvocationsFailWithOneClearLine) {
         {{"--shape", path("bad.json").string(), "-o", png}, 1, "parse error"},
         {{"--shape", path("no-contours.json").string(), "-o", png}, 1, "no \"contours\""},
         {{"--shape", path("huge.json").string(), "-o", png}, 1, "shape too large"},
-        {{"--shape", path("infinite.json").string(), "-o", png}, 1, "non-finite number"},
+        {{"--shape", path("infinite.json").string(), "-o", png}, 1, "number 1e400 is out of range"},
         {{"--demo", "star", "-o", path("no-such-dir/out.png").string()}, 1, "cannot write"},
         {{"--text", "   ", "-o", png}, 1, "no outline"},
     };
@@ -220,6 +222,128 @@ TEST_F(Cli, CommittedExamplesComeFromTheCommittedCode) {
         ++compared;
     }
     EXPECT_GE(compared, 2);
+}
+
+// A path of `count` zigzag teeth along the top of a box, each tooth's foot a
+// concave corner: for a wide band, a fan at every foot.
+std::string zigzagPath(int count, double pitch, double depth) {
+    std::string d = "M 0 " + std::to_string(depth);
+    for (int i = 0; i < count; ++i) {
+        d += " L " + std::to_string((i + 0.5) * pitch) + " 0 L " + std::to_string((i + 1) * pitch) +
+             " " + std::to_string(depth);
+    }
+    return d + " L " + std::to_string(count * pitch) + " 40 L 0 40 Z";
+}
+
+// `count` curves whose control points lie far outside any canvas.
+std::string farCurves(int count, const std::string& control) {
+    std::string d = "M 0 0";
+    for (int i = 0; i < count; ++i) d += " Q " + control + " " + std::to_string(i % 7) + " 5";
+    return d + " Z";
+}
+
+// Inputs that once wrote out of bounds, took unbounded memory or time, lost
+// their values or refused valid shapes, each with the one answer it must
+// give now: an exit status and message, or the picture of an equal shape.
+TEST_F(Cli, HostileInputsGiveOneClearAnswer) {
+    const std::string arrow = std::string(BEVEL_SOURCE_DIR) + "/examples/shapes/arrow.json";
+    const std::string digits300 = "1" + std::string(300, '0');
+    write("far-canvas.json", R"({"canvas":[4,4],"contours":[[[3e9,0],[3.1e9,0],[3e9,4]]]})");
+    write("far-contour.json",
+          R"({"contours":[[[-1e10,0],[-9999999999,0],[-1e10,10]],[[0,0],[10,0],[0,10]]]})");
+    write("spike.json", R"({"canvas":[24,24],"contours":[[[2,2],[12,2],[7,7],[12,2],[2,12]]]})");
+    write("spike-free.json", R"({"canvas":[24,24],"contours":[[[2,2],[12,2],[2,12]]]})");
+    write("out-and-back.json", R"({"canvas":[24,24],"contours":["M11 2 2 11 2 2 11 2 2 2"]})");
+    write("out-and-back-free.json", R"({"canvas":[24,24],"contours":["M11 2 2 11 2 2 Z"]})");
+    write("retraced.json", R"({"canvas":[160,120],"contours":)"
+                           R"(["M 4 4 L 104 4 Q 154 54 104 104 Q 154 54 104 4 L 4 104 Z"]})");
+    write("retraced-free.json", R"({"canvas":[160,120],"contours":["M 4 4 L 104 4 L 4 104 Z"]})");
+    write("fine-curves.json", R"({"contours":[")" + farCurves(2000, "50 50") + R"("]})");
+    write("far-curves.json", R"({"contours":[")" + farCurves(200, "1e7 1e7") + R"("]})");
+    write("far-curves-outside.json", R"({"contours":[")" + farCurves(200, "1e8 1e8") + R"("]})");
+    write("many-fans.json",
+          R"({"canvas":[64,48],"contours":[")" + zigzagPath(2000, 0.05, 2) + R"("]})");
+    write("at-the-edge.json",
+          R"({"canvas":[16384,16],"contours":[[[16370,2],[16380,2],[16380,12],[16370,12]]]})");
+    write("digits.json", R"({"contours":[[[)" + digits300 + R"(,0],[1,0],[0,1]]]})");
+    write("digits-path.json", R"({"contours":["M )" + digits300 + R"( 0 L 1 0 L 0 1 Z"]})");
+
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string message;           // part of the one line on standard error
+        std::string sameAsShape = "";  // or: the picture equals this shape file's
+    };
+    const auto shape = [&](const std::string& name) { return path(name).string(); };
+    const std::vector<Case> cases = {
+        // Coordinates are checked where the shape arrives, before coverage.
+        {{"--shape", shape("far-canvas.json")},
+         1,
+         "x: coordinate 3000000000 lies beyond +-16777216"},
+        {{"--shape", shape("far-contour.json"), "--canvas", "10x10"},
+         1,
+         "coordinate -1e+10 lies beyond +-16777216"},
+        // The band is bounded by the largest canvas, by this canvas, and by
+        // how far its corners may reach.
+        {{"--demo", "star", "--band", "2e15"}, 2, "--band must be at most 16384"},
+        {{"--shape", arrow, "--band", "1e13"}, 2, "--band must be at most 16384"},
+        {{"--shape", arrow, "--band", "5000"},
+         2,
+         "--band too large for the shape: band width 5000 is wider than the 326 x 236 canvas"},
+        {{"--shape", shape("many-fans.json"), "--band", "60"},
+         2,
+         "--band too large for the shape: the band's round corners need"},
+        {{"--shape", shape("at-the-edge.json"), "--band", "16000"},
+         2,
+         "--band too large for the shape: the band reaches coordinate 32370"},
+        // Cleaning removes a spike and the zero-length segment it leaves.
+        {{"--shape", shape("spike.json")}, 0, "", "spike-free.json"},
+        {{"--shape", shape("out-and-back.json")}, 0, "", "out-and-back-free.json"},
+        {{"--shape", shape("retraced.json")}, 0, "", "retraced-free.json"},
+        // The points after flattening are bounded, and stopped as they come.
+        {{"--shape", shape("fine-curves.json"), "--tolerance", "1e-9"},
+         1,
+         "more than 1048576 points after flattening"},
+        {{"--shape", shape("far-curves.json")}, 1, "shape too large"},
+        {{"--shape", shape("far-curves-outside.json")}, 1, "coordinate 100000000 lies beyond"},
+        // Numbers that used to wrap, vanish or overflow.
+        {{"--demo", "star", "--canvas", "4294967306x10"}, 2, "--canvas must be WIDTHxHEIGHT"},
+        {{"--text", "A", "--size", "1e300"}, 2, "--size must be 1 to 16384, not 1e+300"},
+        {{"--text", "A", "--size", "1e19"}, 2, "--size must be 1 to 16384, not 1e+19"},
+        {{"--text", "A", "--size", "1e-300"}, 2, "--size must be 1 to 16384, not 1e-300"},
+        {{"--demo", "star", "--azimuth", "1e39"}, 2, "--azimuth 1e+39 is beyond the float range"},
+        {{"--demo", "star", "--tilt", "-1e39"}, 2, "--tilt -1e+39 is beyond the float range"},
+        {{"--demo", "star", "--band", "1e400"}, 2, "--band: '1e400' is not a finite number"},
+        {{"--demo", "star", "--gallery", "--columns", "4294967301"},
+         2,
+         "--columns: '4294967301' is not a finite number"},
+        // Long numbers make short messages.
+        {{"--shape", shape("digits.json")}, 1, "point 1 x: coordinate 1e+300 lies beyond"},
+        {{"--shape", shape("digits-path.json")}, 1, "coordinate 1e+300 lies beyond"},
+    };
+    const std::string png = path("out.png").string();
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-o", png});
+        std::string cmd;
+        for (const auto& a : args) cmd += " " + a;
+        const Outcome o = run(args);
+        EXPECT_EQ(o.exitCode, c.exitCode) << cmd << "\n" << o.err;
+        if (c.exitCode != 0) {
+            EXPECT_NE(o.err.find(c.message), std::string::npos) << cmd << "\n" << o.err;
+            EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << cmd << "\n" << o.err;
+            EXPECT_LT(o.err.size(), 240u + shape("").size()) << cmd << "\n" << o.err;
+            EXPECT_TRUE(strayFiles().empty()) << cmd;
+            continue;
+        }
+        const std::vector<uint8_t> drawn = pixelsOf(png);
+        const std::string want = path("want.png").string();
+        ASSERT_EQ(run({"--shape", shape(c.sameAsShape), "-o", want}).exitCode, 0) << c.sameAsShape;
+        EXPECT_FALSE(drawn.empty()) << cmd;
+        EXPECT_TRUE(drawn == pixelsOf(want)) << cmd << " differs from " << c.sameAsShape;
+        fs::remove(png);
+        fs::remove(want);
+    }
 }
 
 }  // namespace

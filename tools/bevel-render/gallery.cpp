@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bevelhost/error.h"
 #include "bevelhost/styles.h"
 #include "bevelhost/text.h"
+#include "bevelhost/work_limits.h"
 
 namespace bevelrender {
 
@@ -38,6 +40,15 @@ Gallery renderGallery(const bevelhost::Shape& shape, int cellWidth, int cellHeig
     Gallery g;
     g.width = columns * pitchX - kGap;
     g.height = rows * pitchY - kGap;
+    // The grid may hold no more pixels than the largest single canvas.
+    constexpr size_t kMaxPixels =
+        static_cast<size_t>(bevelhost::kMaxCanvasSide) * bevelhost::kMaxCanvasSide;
+    if (static_cast<size_t>(g.width) * static_cast<size_t>(g.height) > kMaxPixels) {
+        throw bevelhost::Error(
+            "the gallery would be " + std::to_string(g.width) + " x " + std::to_string(g.height) +
+            " pixels, more than the largest canvas (" + std::to_string(bevelhost::kMaxCanvasSide) +
+            " x " + std::to_string(bevelhost::kMaxCanvasSide) + ")");
+    }
     g.picture = {g.width, g.height,
                  std::vector<uint8_t>(static_cast<size_t>(g.width) * g.height * 4, 0)};
     g.positions.assign(static_cast<size_t>(g.width) * g.height, 0);

@@ -159,6 +159,9 @@ int main(int argc, char** argv) {
 
     try {
         return run(req);
+    } catch (const bevelhost::BandError& e) {
+        report("--band too large for the shape: " + std::string(e.what()) + " (see --help)");
+        return kExitUsage;
     } catch (const bevelhost::Error& e) {
         report(e.what());
     } catch (const std::bad_alloc&) {

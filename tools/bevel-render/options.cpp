@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "bevelhost/error.h"
+#include "bevelhost/numbers.h"
 #include "bevelhost/styles.h"
 #include "bevelhost/text.h"
+#include "bevelhost/work_limits.h"
 
 namespace bevelrender {
 
@@ -25,6 +28,53 @@ double finite(double v, const char* option) {
     return v;
 }
 
+// The library takes its light angles as floats: a value beyond their range
+// would arrive as infinity.
+float finiteFloat(double v, const char* option) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (std::abs(finite(v, option)) > kMax) {
+        throw UsageError{std::string(option) + " " + bevelhost::shortNumber(v) +
+                         " is beyond the float range (+-" + bevelhost::shortNumber(kMax) + ")"};
+    }
+    return static_cast<float>(v);
+}
+
+double inRange(double v, double low, double high, const char* option) {
+    if (!(finite(v, option) >= low && v <= high)) {
+        throw UsageError{std::string(option) + " must be " + bevelhost::shortNumber(low) + " to " +
+                         bevelhost::shortNumber(high) + ", not " + bevelhost::shortNumber(v)};
+    }
+    return v;
+}
+
+// CLI11 reads numbers itself, integers with C's base prefixes ("010" is
+// octal) and floating point through long double.  Each numeric option's
+// text is read here first, as a plain decimal in range, and handed on as
+// the exact value: an integer in decimal, a double in hexadecimal, which
+// strtold reads without rounding.
+std::string notANumber(const std::string& text) {
+    return "'" + bevelhost::shortText(text) + "' is not a finite number";
+}
+
+std::string exactDecimal(std::string& text) {
+    const std::optional<double> v = bevelhost::parseNumber(text);
+    if (!v) return notANumber(text);
+    char hex[40];
+    std::snprintf(hex, sizeof hex, "%a", *v);
+    text = hex;
+    return "";
+}
+
+std::string exactInteger(std::string& text) {
+    const std::optional<int> v = bevelhost::parseInteger(text);
+    if (!v) return notANumber(text);
+    text = std::to_string(*v);
+    return "";
+}
+
+const CLI::Validator kDecimal(exactDecimal, "");
+const CLI::Validator kInteger(exactInteger, "");
+
 bevelhost::Rgb colour(const std::string& text, bevelhost::Rgb fallback, const char* option) {
     if (text.empty()) return fallback;
     try {
@@ -36,14 +86,21 @@ bevelhost::Rgb colour(const std::string& text, bevelhost::Rgb fallback, const ch
 
 void parseCanvas(const std::string& text, Request& r) {
     if (text.empty()) return;
-    int w = 0, h = 0;
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 1 || h < 1 || w > 16384 ||
-        h > 16384) {
-        throw UsageError{"--canvas must be WIDTHxHEIGHT, each 1 to 16384, not '" + text + "'"};
+    const size_t x = text.find('x');
+    const std::string_view all(text);
+    const std::optional<int> w = bevelhost::parseInteger(all.substr(0, x));
+    const std::optional<int> h =
+        x == std::string::npos ? std::nullopt : bevelhost::parseInteger(all.substr(x + 1));
+    const auto side = [](std::optional<int> v) {
+        return v && *v >= 1 && *v <= bevelhost::kMaxCanvasSide;
+    };
+    if (!side(w) || !side(h)) {
+        throw UsageError{"--canvas must be WIDTHxHEIGHT, each 1 to " +
+                         std::to_string(bevelhost::kMaxCanvasSide) + ", not '" +
+                         bevelhost::shortText(text) + "'"};
     }
-    r.canvasWidth = w;
-    r.canvasHeight = h;
+    r.canvasWidth = *w;
+    r.canvasHeight = *h;
 }
 
 }  // namespace
@@ -62,15 +119,24 @@ void defineOptions(CLI::App& app, RawOptions& raw) {
     demo->excludes(text, shape);
     app.add_option("--font", raw.font, "Font file for --text and gallery labels")
         ->default_str(bevelhost::kDefaultFont);
-    app.add_option("--size", raw.textSize, "Text size in pixels per em")->capture_default_str();
+    app.add_option("--size", raw.textSize, "Text size in pixels per em")
+        ->capture_default_str()
+        ->transform(kDecimal);
     app.add_flag("--gallery", raw.gallery, "Render every style of the shape into one grid");
-    app.add_option("--columns", raw.columns, "Columns of the gallery grid")->capture_default_str();
+    app.add_option("--columns", raw.columns, "Columns of the gallery grid")
+        ->capture_default_str()
+        ->transform(kInteger);
     app.add_option("--style", raw.style, "Style number 0-14 or name: " + styleList())
         ->capture_default_str();
-    app.add_option("--azimuth", raw.azimuth, "Light azimuth in degrees")->capture_default_str();
+    app.add_option("--azimuth", raw.azimuth, "Light azimuth in degrees")
+        ->capture_default_str()
+        ->transform(kDecimal);
     app.add_option("--tilt", raw.tilt, "Light tilt from straight above, in degrees")
-        ->capture_default_str();
-    app.add_option("--band", raw.band, "Band width in pixels")->capture_default_str();
+        ->capture_default_str()
+        ->transform(kDecimal);
+    app.add_option("--band", raw.band, "Band width in pixels")
+        ->capture_default_str()
+        ->transform(kDecimal);
     app.add_flag("--sunken", raw.sunken, "Lean the band inward (the default is raised)");
     app.add_option("--canvas", raw.canvas,
                    "Canvas size WIDTHxHEIGHT, the shape centred (default: fit the shape)");
@@ -79,7 +145,8 @@ void defineOptions(CLI::App& app, RawOptions& raw) {
         ->default_str("#ffffff");
     app.add_option("--shadow", raw.shadow, "Shadow colour #rrggbb")->default_str("#000000");
     app.add_option("--tolerance", raw.tolerance, "Curve flattening tolerance in pixels")
-        ->capture_default_str();
+        ->capture_default_str()
+        ->transform(kDecimal);
     app.add_option(
         "--maps", raw.mapsDir,
         "Also write position.png (16-bit) and intensity.png (8-bit) into this directory");
@@ -102,16 +169,19 @@ Request checkedRequest(const RawOptions& raw) {
         throw UsageError{"--demo must be star, ring or rounded-rect, not '" + raw.demo + "'"};
     }
     r.font = raw.font.empty() ? bevelhost::kDefaultFont : raw.font;
-    r.textSize = finite(raw.textSize, "--size");
-    if (r.textSize <= 0.0) throw UsageError{"--size must be above 0"};
+    r.textSize = inRange(raw.textSize, bevelhost::kMinTextSize, bevelhost::kMaxTextSize, "--size");
 
     const std::optional<int> style = bevelhost::parseStyle(raw.style);
     if (!style) throw UsageError{"unknown style '" + raw.style + "'; styles: " + styleList()};
     r.settings.style = *style;
-    r.settings.light.azimuthDegrees = static_cast<float>(finite(raw.azimuth, "--azimuth"));
-    r.settings.light.tiltDegrees = static_cast<float>(finite(raw.tilt, "--tilt"));
+    r.settings.light.azimuthDegrees = finiteFloat(raw.azimuth, "--azimuth");
+    r.settings.light.tiltDegrees = finiteFloat(raw.tilt, "--tilt");
     r.settings.band.width = finite(raw.band, "--band");
     if (r.settings.band.width <= 0.0) throw UsageError{"--band must be above 0"};
+    if (r.settings.band.width > bevelhost::kMaxCanvasSide) {
+        throw UsageError{"--band must be at most " + std::to_string(bevelhost::kMaxCanvasSide) +
+                         ", the largest canvas side"};
+    }
     r.settings.band.sunken = raw.sunken;
     const bevelhost::Colours defaults;
     r.settings.colours.face = colour(raw.face, defaults.face, "--face");

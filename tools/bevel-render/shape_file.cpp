@@ -3,12 +3,14 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "bevelhost/error.h"
+#include "bevelhost/numbers.h"
 #include "bevelhost/path.h"
+#include "bevelhost/work_limits.h"
 
 namespace bevelrender {
 
@@ -16,8 +18,13 @@ namespace {
 
 using nlohmann::json;
 
+// Far more than the point limit needs (about 20 bytes a point), and small
+// enough that the parsed document stays within a few hundred megabytes.
+constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{64} << 20;
+
 struct Reader {
     const std::string& path;
+    size_t points = 0;  // in the contours read so far
 
     [[noreturn]] void fail(const std::string& what) const {
         throw bevelhost::Error("shape file '" + path + "': " + what);
@@ -30,32 +37,47 @@ struct Reader {
         return d;
     }
 
-    bevelhost::Contour polyline(const json& points, const std::string& where) const {
+    double coordinate(const json& v, const std::string& where) const {
+        const double d = number(v, where);
+        if (!bevelhost::withinInputRange({d, 0.0})) {
+            fail(where + ": " + bevelhost::inputRangeProblem({d, 0.0}));
+        }
+        return d;
+    }
+
+    bevelhost::Contour polyline(const json& list, const std::string& where) {
+        if (list.size() > bevelhost::kMaxShapePoints - points) fail(bevelhost::tooManyPointsText());
         bevelhost::Contour c;
-        for (size_t i = 0; i < points.size(); ++i) {
+        for (size_t i = 0; i < list.size(); ++i) {
             const std::string at = where + ", point " + std::to_string(i + 1);
-            const json& p = points[i];
+            const json& p = list[i];
             if (!p.is_array() || p.size() != 2) fail(at + " is not an [x, y] pair");
-            c.push_back({number(p[0], at + " x"), number(p[1], at + " y")});
+            c.push_back({coordinate(p[0], at + " x"), coordinate(p[1], at + " y")});
         }
         if (c.size() < 3) fail(where + " has fewer than 3 points");
         return c;
     }
 
-    void contours(const json& list, double tolerance, bevelhost::Shape& shape) const {
+    void add(bevelhost::Contour c, bevelhost::Shape& shape) {
+        points += c.size();
+        shape.contours.push_back(std::move(c));
+    }
+
+    void contours(const json& list, double tolerance, bevelhost::Shape& shape) {
         if (!list.is_array() || list.empty()) fail("\"contours\" must be a non-empty array");
         for (size_t i = 0; i < list.size(); ++i) {
             const std::string where = "contour " + std::to_string(i + 1);
             if (list[i].is_string()) {
                 try {
-                    for (auto& c : bevelhost::parseSvgPath(list[i].get<std::string>(), tolerance)) {
-                        shape.contours.push_back(std::move(c));
+                    for (auto& c : bevelhost::parseSvgPath(list[i].get<std::string>(), tolerance,
+                                                           bevelhost::kMaxShapePoints - points)) {
+                        add(std::move(c), shape);
                     }
                 } catch (const bevelhost::Error& e) {
                     fail(where + ": " + e.what());
                 }
             } else if (list[i].is_array()) {
-                shape.contours.push_back(polyline(list[i], where));
+                add(polyline(list[i], where), shape);
             } else {
                 fail(where + " must be a list of points or a path string");
             }
@@ -64,29 +86,41 @@ struct Reader {
 
     int canvasSide(const json& v, const char* name) const {
         const double d = number(v, std::string("canvas ") + name);
-        if (d != std::floor(d) || d < 1 || d > 16384) {
-            fail(std::string("canvas ") + name + " must be a whole number 1 to 16384");
+        if (d != std::floor(d) || d < 1 || d > bevelhost::kMaxCanvasSide) {
+            fail(std::string("canvas ") + name + " must be a whole number 1 to " +
+                 std::to_string(bevelhost::kMaxCanvasSide));
         }
-        return static_cast<int>(d);
+        return bevelhost::integerFrom<int>(d);
     }
 };
 
-std::string readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+std::string tooLargeText() { return "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB"; }
+
+std::string readWhole(const Reader& r) {
+    std::ifstream in(r.path, std::ios::binary);
     if (!in)
-        throw bevelhost::Error("cannot read shape file '" + path + "': " + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+        throw bevelhost::Error("cannot read shape file '" + r.path + "': " + std::strerror(errno));
+    // The size is checked before the file is read, and the reading stops at
+    // the limit too, in case the file grows meanwhile or is not a plain file.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(r.path, ec);
+    if (!ec && size > kMaxFileBytes) r.fail(tooLargeText());
+    std::string text;
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+        if (text.size() > kMaxFileBytes) r.fail(tooLargeText());
+    }
+    return text;
 }
 
 }  // namespace
 
 ShapeFile loadShapeFile(const std::string& path, double tolerance) {
-    const Reader r{path};
+    Reader r{path};
     json doc;
     try {
-        doc = json::parse(readWhole(path));
+        doc = json::parse(readWhole(r));
     } catch (const json::exception& e) {
         r.fail(e.what());
     }

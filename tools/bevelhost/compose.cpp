@@ -5,13 +5,14 @@
 #include <string>
 
 #include "bevelhost/error.h"
+#include "bevelhost/numbers.h"
 
 namespace bevelhost {
 
 namespace {
 
 uint8_t mix(uint8_t from, uint8_t to, double t) {
-    return static_cast<uint8_t>(std::lround(from + (to - from) * t));
+    return integerFrom<uint8_t>(std::round(from + (to - from) * t));
 }
 
 Rgb mix(Rgb from, Rgb to, double t) {
@@ -115,9 +116,9 @@ void paintFlat(Image& canvas, const Coverage& coverage, Rgb colour) {
         const double outA = a + da * (1.0 - a);
         const uint8_t src[3] = {colour.r, colour.g, colour.b};
         for (int k = 0; k < 3; ++k) {
-            d[k] = static_cast<uint8_t>(std::lround((src[k] * a + d[k] * da * (1.0 - a)) / outA));
+            d[k] = integerFrom<uint8_t>(std::round((src[k] * a + d[k] * da * (1.0 - a)) / outA));
         }
-        d[3] = static_cast<uint8_t>(std::lround(outA * 255.0));
+        d[3] = integerFrom<uint8_t>(std::round(outA * 255.0));
     }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bevelhost/numbers.h"
+
 namespace bevelhost {
 
 namespace {
@@ -34,6 +36,11 @@ std::vector<Edge> edgesOf(const Shape& shape) {
     std::sort(edges.begin(), edges.end(),
               [](const Edge& l, const Edge& r) { return l.top.y < r.top.y; });
     return edges;
+}
+
+// A column boundary within [0, width], from any finite value.
+int columnIn(double x, int width) {
+    return integerFrom<int>(std::clamp(x, 0.0, static_cast<double>(width)));
 }
 
 bool filledBy(FillRule rule, int winding) {
@@ -90,10 +97,11 @@ Coverage computeCoverage(const Shape& shape, int width, int height) {
 
         uint8_t* inside = &cov.inside[static_cast<size_t>(y) * width];
         filledSpans(active, y + 0.5, shape.fillRule, scratch, [&](double x0, double x1) {
-            // Pixel i is inside when x0 <= i + 0.5 < x1.
-            const double first = std::max(0.0, std::ceil(x0 - 0.5));
-            const double end = std::min(static_cast<double>(width), std::ceil(x1 - 0.5));
-            for (int i = static_cast<int>(first); i < static_cast<int>(end); ++i) inside[i] = 1;
+            // Pixel i is inside when x0 <= i + 0.5 < x1; spans reaching past
+            // the canvas are clamped before they become pixel numbers.
+            const int first = columnIn(std::ceil(x0 - 0.5), width);
+            const int end = columnIn(std::ceil(x1 - 0.5), width);
+            for (int i = first; i < end; ++i) inside[i] = 1;
         });
 
         std::fill(rowCoverage.begin(), rowCoverage.end(), 0.0);
@@ -103,8 +111,8 @@ Coverage computeCoverage(const Shape& shape, int width, int height) {
                 x0 = std::max(x0, 0.0);
                 x1 = std::min(x1, static_cast<double>(width));
                 if (x0 >= x1) return;
-                const int i0 = static_cast<int>(x0);
-                const int i1 = std::min(width - 1, static_cast<int>(x1));
+                const int i0 = integerFrom<int>(x0);
+                const int i1 = std::min(width - 1, integerFrom<int>(x1));
                 for (int i = i0; i <= i1; ++i) {
                     const double overlap =
                         std::min(x1, i + 1.0) - std::max(x0, static_cast<double>(i));
@@ -114,8 +122,8 @@ Coverage computeCoverage(const Shape& shape, int width, int height) {
         }
         uint8_t* alpha = &cov.alpha[static_cast<size_t>(y) * width];
         for (int i = 0; i < width; ++i) {
-            const double a = std::lround(255.0 * rowCoverage[i] / kSubRows);
-            alpha[i] = static_cast<uint8_t>(std::clamp(a, 0.0, 255.0));
+            const double a = std::round(255.0 * rowCoverage[i] / kSubRows);
+            alpha[i] = integerFrom<uint8_t>(std::clamp(a, 0.0, 255.0));
         }
     }
     return cov;

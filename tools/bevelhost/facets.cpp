@@ -5,6 +5,8 @@
 #include <string>
 
 #include "bevelhost/error.h"
+#include "bevelhost/numbers.h"
+#include "bevelhost/work_limits.h"
 
 namespace bevelhost {
 
@@ -30,42 +32,46 @@ Point unit(Point p) { return (1.0 / length(p)) * p; }
 Point leftNormal(Point u) { return {-u.y, u.x}; }
 Point direction(double angle) { return {std::cos(angle), std::sin(angle)}; }
 
-void requireFinite(const Shape& shape) {
-    for (size_t c = 0; c < shape.contours.size(); ++c) {
-        for (Point p : shape.contours[c]) {
-            if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-                throw Error("non-finite coordinate in contour " + std::to_string(c + 1));
-            }
-        }
-    }
+// Segment ends closer than kMergeDistance, or a point where the outline
+// doubles straight back on itself, which bounds nothing.
+bool merges(Point a, Point b) { return length(b - a) <= kMergeDistance; }
+
+bool isSpikeTip(Point prev, Point tip, Point next) {
+    const Point a = tip - prev;
+    const Point b = next - tip;
+    const bool reverses = std::abs(cross(a, b)) <= 1e-12 * length(a) * length(b) && dot(a, b) < 0.0;
+    return reverses || merges(prev, next);
 }
 
-// Drops repeated points and points where the outline doubles straight back
-// on itself, which bound nothing.
+// Drops repeated points and spike tips in one pass, as a stack: each point
+// is pushed once and popped at most once.  Removing a tip can bring its two
+// neighbours together; the later one then merges into the earlier, so no
+// zero-length segment is left behind.  Every consecutive triple in the
+// result is then clean; only those across the closing join are left, and
+// each step there removes a point too.
 Contour cleaned(const Contour& raw) {
     Contour pts;
+    pts.reserve(raw.size());
     for (Point p : raw) {
-        if (pts.empty() || length(p - pts.back()) > kMergeDistance) pts.push_back(p);
+        if (!pts.empty() && merges(pts.back(), p)) continue;
+        while (pts.size() >= 2 && isSpikeTip(pts[pts.size() - 2], pts.back(), p)) pts.pop_back();
+        if (pts.empty() || !merges(pts.back(), p)) pts.push_back(p);
     }
-    while (pts.size() > 1 && length(pts.front() - pts.back()) <= kMergeDistance) pts.pop_back();
-
-    bool changed = true;
-    while (changed && pts.size() >= 3) {
-        changed = false;
-        for (size_t i = 0; i < pts.size() && pts.size() >= 3; ++i) {
-            const Point prev = pts[(i + pts.size() - 1) % pts.size()];
-            const Point next = pts[(i + 1) % pts.size()];
-            const Point a = pts[i] - prev;
-            const Point b = next - pts[i];
-            const bool reverses =
-                std::abs(cross(a, b)) <= 1e-12 * length(a) * length(b) && dot(a, b) < 0.0;
-            if (reverses || length(next - prev) <= kMergeDistance) {
-                pts.erase(pts.begin() + static_cast<std::ptrdiff_t>(i));
-                changed = true;
-            }
+    size_t first = 0;
+    size_t last = pts.size();  // one past
+    while (last - first >= 3) {
+        if (merges(pts[last - 1], pts[first]) ||
+            isSpikeTip(pts[last - 2], pts[last - 1], pts[first])) {
+            --last;
+        } else if (isSpikeTip(pts[last - 1], pts[first], pts[first + 1])) {
+            ++first;
+        } else {
+            break;
         }
     }
-    return pts;
+    if (last - first < 3) return {};
+    return Contour(pts.begin() + static_cast<std::ptrdiff_t>(first),
+                   pts.begin() + static_cast<std::ptrdiff_t>(last));
 }
 
 size_t longestSegment(const Contour& c) {
@@ -141,16 +147,27 @@ Facet segmentQuad(const BandGeometry& g, Point a, Point b, double startReach, do
     return f;
 }
 
+double fanOverlap(const BandGeometry& g) { return std::min(0.25 / g.width, 0.05); }
+
+bool hasFan(const BandGeometry& g, double turn) { return turn < 0.0 && -turn > g.fanStep / 2.0; }
+
+// Triangles in the fan of a concave corner; the band width's bound keeps the
+// count below a thousand.
+int fanCount(const BandGeometry& g, double turn) {
+    const double sweep = turn - 2.0 * fanOverlap(g);
+    return std::max(1, integerFrom<int>(std::ceil(-sweep / g.fanStep)));
+}
+
 // Triangles from the corner out to the band width, turning from inward
 // normal mIn to mOut by `turn` (negative), each overlapping its neighbours
 // slightly.  Each triangle's inner line is a tangent of the circle of radius
 // w, so its positions are exact along its middle direction.
 void appendFan(const BandGeometry& g, Point corner, Point mIn, double turn,
                std::vector<Facet>& out) {
-    const double overlap = std::min(0.25 / g.width, 0.05);
+    const double overlap = fanOverlap(g);
     const double start = std::atan2(mIn.y, mIn.x) + overlap;
     const double sweep = turn - 2.0 * overlap;
-    const int count = std::max(1, static_cast<int>(std::ceil(-sweep / g.fanStep)));
+    const int count = fanCount(g, turn);
     const double step = sweep / count;
     const double radius = g.width / std::cos(step / 2.0);
     for (int i = 0; i < count; ++i) {
@@ -166,28 +183,59 @@ void appendFan(const BandGeometry& g, Point corner, Point mIn, double turn,
     }
 }
 
-void appendContourFacets(const BandGeometry& g, const Contour& c, std::vector<Facet>& out) {
-    const size_t n = c.size();
-    std::vector<Point> u(n);
-    for (size_t i = 0; i < n; ++i) u[i] = unit(c[(i + 1) % n] - c[i]);
-    // turn[i]: at vertex i, from segment i - 1 to segment i.
-    std::vector<double> turn(n);
-    for (size_t i = 0; i < n; ++i) turn[i] = turnAngle(u[(i + n - 1) % n], u[i]);
+// A contour's unit segment directions u[i] (from vertex i to i + 1) and its
+// turns, turn[i] at vertex i from segment i - 1 to segment i.
+struct Corners {
+    std::vector<Point> u;
+    std::vector<double> turn;
+};
 
+Corners cornersOf(const Contour& c) {
+    const size_t n = c.size();
+    Corners k{std::vector<Point>(n), std::vector<double>(n)};
+    for (size_t i = 0; i < n; ++i) k.u[i] = unit(c[(i + 1) % n] - c[i]);
+    for (size_t i = 0; i < n; ++i) k.turn[i] = turnAngle(k.u[(i + n - 1) % n], k.u[i]);
+    return k;
+}
+
+size_t fanFacetCount(const BandGeometry& g, const Corners& k) {
+    size_t count = 0;
+    for (double turn : k.turn) {
+        if (hasFan(g, turn)) count += static_cast<size_t>(fanCount(g, turn));
+    }
+    return count;
+}
+
+void appendContourFacets(const BandGeometry& g, const Contour& c, const Corners& k,
+                         std::vector<Facet>& out) {
+    const size_t n = c.size();
     for (size_t i = 0; i < n; ++i) {
         const size_t next = (i + 1) % n;
-        out.push_back(segmentQuad(g, c[i], c[next], reachPastCorner(g, turn[i]),
-                                  reachPastCorner(g, turn[next])));
-        if (turn[next] < 0.0 && -turn[next] > g.fanStep / 2.0) {
-            appendFan(g, c[next], leftNormal(u[i]), turn[next], out);
-        }
+        out.push_back(segmentQuad(g, c[i], c[next], reachPastCorner(g, k.turn[i]),
+                                  reachPastCorner(g, k.turn[next])));
+        if (hasFan(g, k.turn[next])) appendFan(g, c[next], leftNormal(k.u[i]), k.turn[next], out);
+    }
+}
+
+// Throws before anything is allocated for the facets: Error when the
+// segments alone are too many, BandError when the round corners of a wide
+// band make them so.
+void requireFacetCount(size_t quads, size_t fans, size_t facetLimit) {
+    const std::string limit = " facets for its canvas (" + std::to_string(facetLimit) + ")";
+    if (quads > facetLimit) {
+        throw Error("the shape has " + std::to_string(quads) + " segments, more than the limit of" +
+                    limit);
+    }
+    if (quads + fans > facetLimit) {
+        throw BandError("the band's round corners need " + std::to_string(quads + fans) +
+                        " facets, more than the limit of" + limit);
     }
 }
 
 }  // namespace
 
 std::vector<Contour> orientedBoundary(const Shape& shape) {
-    requireFinite(shape);
+    requireInputShape(shape);
     std::vector<Contour> result;
     for (const Contour& raw : shape.contours) {
         Contour c = cleaned(raw);
@@ -206,17 +254,37 @@ std::vector<Contour> orientedBoundary(const Shape& shape) {
     return result;
 }
 
-std::vector<Facet> buildBandFacets(const Shape& shape, const BandOptions& options) {
+std::vector<Facet> buildBandFacets(const Shape& shape, const BandOptions& options,
+                                   size_t facetLimit) {
     if (!(options.width > 0.0) || !std::isfinite(options.width)) {
         throw Error("the band width must be a positive number of pixels");
+    }
+    if (options.width > kMaxCanvasSide) {
+        throw BandError("band width " + shortNumber(options.width) +
+                        " is wider than the largest canvas (" + std::to_string(kMaxCanvasSide) +
+                        ")");
     }
     // Fan triangles of at most 10 degrees, fewer for wide bands: the chord
     // of each stays within 1/16 pixel of the round join.
     const double chordLimit = 2.0 * std::acos(std::max(-1.0, 1.0 - 1.0 / (16.0 * options.width)));
     BandGeometry g{options.width, std::min(10.0 * kPi / 180.0, chordLimit), options.sunken};
 
+    const std::vector<Contour> boundary = orientedBoundary(shape);
+    std::vector<Corners> corners;
+    corners.reserve(boundary.size());
+    size_t quads = 0, fans = 0;
+    for (const Contour& c : boundary) {
+        corners.push_back(cornersOf(c));
+        quads += c.size();
+        fans += fanFacetCount(g, corners.back());
+    }
+    requireFacetCount(quads, fans, facetLimit);
+
     std::vector<Facet> facets;
-    for (const Contour& c : orientedBoundary(shape)) appendContourFacets(g, c, facets);
+    facets.reserve(quads + fans);
+    for (size_t i = 0; i < boundary.size(); ++i) {
+        appendContourFacets(g, boundary[i], corners[i], facets);
+    }
     return facets;
 }
 

@@ -4,13 +4,15 @@
 #include <cmath>
 
 #include "bevelhost/error.h"
+#include "bevelhost/numbers.h"
 
 namespace bevelhost {
 
 namespace {
 
 // Huge curves are rejected later by the fixed-point range; this only keeps
-// a pathological control point from asking for billions of chords.
+// a pathological control point from asking for billions of chords, so that
+// the point limit, not the time, stops a path of many such curves.
 constexpr int kMaxSteps = 4096;
 
 double length(Point p) { return std::hypot(p.x, p.y); }
@@ -20,7 +22,11 @@ double length(Point p) { return std::hypot(p.x, p.y); }
 int stepsForBend(double maxSecondDerivative, double tolerance) {
     const double n = std::ceil(std::sqrt(maxSecondDerivative / (8.0 * tolerance)));
     if (!(n >= 1.0)) return 1;
-    return n > kMaxSteps ? kMaxSteps : static_cast<int>(n);
+    return n > kMaxSteps ? kMaxSteps : integerFrom<int>(n);
+}
+
+void require(Point p) {
+    if (!withinInputRange(p)) throw Error(inputRangeProblem(p));
 }
 
 }  // namespace
@@ -36,25 +42,36 @@ int cubicSteps(Point p0, Point p1, Point p2, Point p3, double tolerance) {
     return stepsForBend(6.0 * bend, tolerance);
 }
 
-PathBuilder::PathBuilder(double tolerance) : tolerance_(tolerance) {
+PathBuilder::PathBuilder(double tolerance, size_t maxPoints)
+    : tolerance_(tolerance), maxPoints_(maxPoints) {
     if (!(tolerance > 0.0) || !std::isfinite(tolerance)) {
         throw Error("the flattening tolerance must be a positive number");
     }
 }
 
+void PathBuilder::append(Point p) {
+    if (points_ >= maxPoints_) throw Error(tooManyPointsText());
+    open_.push_back(p);
+    ++points_;
+}
+
 void PathBuilder::moveTo(Point p) {
+    require(p);
     close();
     current_ = start_ = p;
-    open_.push_back(p);
+    append(p);
 }
 
 void PathBuilder::lineTo(Point p) {
-    if (open_.empty()) open_.push_back(current_);
-    open_.push_back(p);
+    require(p);
+    if (open_.empty()) append(current_);
+    append(p);
     current_ = p;
 }
 
 void PathBuilder::quadTo(Point c, Point end) {
+    require(c);
+    require(end);
     const int n = quadraticSteps(current_, c, end, tolerance_);
     const Point p0 = current_;
     for (int i = 1; i < n; ++i) {
@@ -66,6 +83,9 @@ void PathBuilder::quadTo(Point c, Point end) {
 }
 
 void PathBuilder::cubicTo(Point c1, Point c2, Point end) {
+    require(c1);
+    require(c2);
+    require(end);
     const int n = cubicSteps(current_, c1, c2, end, tolerance_);
     const Point p0 = current_;
     for (int i = 1; i < n; ++i) {
@@ -77,7 +97,11 @@ void PathBuilder::cubicTo(Point c1, Point c2, Point end) {
 }
 
 void PathBuilder::close() {
-    if (open_.size() >= 2) done_.push_back(std::move(open_));
+    if (open_.size() >= 2) {
+        done_.push_back(std::move(open_));
+    } else {
+        points_ -= open_.size();
+    }
     open_.clear();
     current_ = start_;
 }

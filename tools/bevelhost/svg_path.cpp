@@ -2,15 +2,21 @@
 // supported and are reported as such.
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "bevelhost/error.h"
+#include "bevelhost/numbers.h"
 #include "bevelhost/path.h"
 
 namespace bevelhost {
 
 namespace {
+
+// An error that already names its place in the path data.
+class PathDataError : public Error {
+  public:
+    using Error::Error;
+};
 
 class PathScanner {
   public:
@@ -75,10 +81,10 @@ class PathScanner {
                 }
             }
         }
-        const std::string text(data_.substr(begin, pos_ - begin));
-        const double value = std::strtod(text.c_str(), nullptr);
-        if (!std::isfinite(value)) fail("non-finite number " + text);
-        return value;
+        const std::string_view text = data_.substr(begin, pos_ - begin);
+        const std::optional<double> value = parseNumber(text);
+        if (!value) fail("number " + shortText(text) + " is out of range");
+        return *value;
     }
 
     Point point() {
@@ -88,7 +94,7 @@ class PathScanner {
     }
 
     [[noreturn]] void fail(const std::string& what) const {
-        throw Error("path data at character " + std::to_string(pos_ + 1) + ": " + what);
+        throw PathDataError("path data at character " + std::to_string(pos_ + 1) + ": " + what);
     }
 
   private:
@@ -98,11 +104,7 @@ class PathScanner {
 
 Point reflect(Point control, Point about) { return about + (about - control); }
 
-}  // namespace
-
-std::vector<Contour> parseSvgPath(std::string_view data, double tolerance) {
-    PathScanner in(data);
-    PathBuilder path(tolerance);
+void readCommands(PathScanner& in, PathBuilder& path) {
     char previous = 0;
     Point lastControl{};  // second control point of the previous curve
     bool started = false;
@@ -172,6 +174,20 @@ std::vector<Contour> parseSvgPath(std::string_view data, double tolerance) {
             previous = op;
             first = false;
         } while (in.atNumber());
+    }
+}
+
+}  // namespace
+
+std::vector<Contour> parseSvgPath(std::string_view data, double tolerance, size_t maxPoints) {
+    PathScanner in(data);
+    PathBuilder path(tolerance, maxPoints);
+    try {
+        readCommands(in, path);
+    } catch (const PathDataError&) {
+        throw;
+    } catch (const Error& e) {
+        in.fail(e.what());  // a point out of range or too many: say where
     }
     return path.finish();
 }

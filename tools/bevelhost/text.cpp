@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "bevelhost/error.h"
+#include "bevelhost/numbers.h"
+#include "bevelhost/work_limits.h"
 
 namespace bevelhost {
 
@@ -97,8 +99,9 @@ int cubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void*
 
 Shape textShape(const std::string& fontPath, std::string_view text, double pixelSize,
                 double tolerance) {
-    if (!(pixelSize > 0.0) || !std::isfinite(pixelSize)) {
-        throw Error("the text size must be a positive number of pixels");
+    if (!(pixelSize >= kMinTextSize && pixelSize <= kMaxTextSize)) {
+        throw Error("the text size must be " + shortNumber(kMinTextSize) + " to " +
+                    shortNumber(kMaxTextSize) + " pixels, not " + shortNumber(pixelSize));
     }
     const std::vector<char32_t> codepoints = decodeUtf8(text);
 
@@ -112,7 +115,7 @@ Shape textShape(const std::string& fontPath, std::string_view text, double pixel
     }
     FaceHandle face(rawFace);
     if (!FT_IS_SCALABLE(face.get())) throw Error("font '" + fontPath + "' has no outlines");
-    const auto size26 = static_cast<FT_F26Dot6>(std::lround(pixelSize * 64.0));
+    const auto size26 = integerFrom<FT_F26Dot6>(std::round(pixelSize * 64.0));
     if (FT_Error e = FT_Set_Char_Size(face.get(), 0, size26, 72, 72)) {
         throw Error("cannot size font '" + fontPath + "': " + freetypeError(e));
     }

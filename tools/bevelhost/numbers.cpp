@@ -1,0 +1,46 @@
+#include "bevelhost/numbers.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace bevelhost {
+
+std::string shortNumber(double value) {
+    // "%.10g" of any double fits in 17 characters ("-1.234567891e+300").
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return text;
+}
+
+std::string shortText(std::string_view text, size_t keep) {
+    if (text.size() <= keep) return std::string(text);
+    return std::string(text.substr(0, keep)) + "... (" + std::to_string(text.size()) +
+           " characters)";
+}
+
+void throwOutOfIntegerRange(double value) {
+    throw Error("the value " + shortNumber(value) + " is beyond the integer range");
+}
+
+std::optional<double> parseNumber(std::string_view text) {
+    // from_chars takes no leading '+'; a sign alone or "+-1" stays an error.
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (text.empty() || text.front() == '-') return std::nullopt;
+    }
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<int> parseInteger(std::string_view text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+}  // namespace bevelhost
