@@ -1,4 +1,4 @@
-#include "shape_file.h"
+#include "bevelhost/shape_file.h"
 
 #include <cerrno>
 #include <cmath>
@@ -10,18 +10,16 @@
 #include "bevelhost/error.h"
 #include "bevelhost/path.h"
 
-namespace bevelrender {
+namespace bevelhost {
 
 namespace {
 
 using nlohmann::json;
 
 struct Reader {
-    const std::string& path;
+    const std::string& source;
 
-    [[noreturn]] void fail(const std::string& what) const {
-        throw bevelhost::Error("shape file '" + path + "': " + what);
-    }
+    [[noreturn]] void fail(const std::string& what) const { throw Error(source + ": " + what); }
 
     double number(const json& v, const std::string& where) const {
         if (!v.is_number()) fail(where + " is not a number");
@@ -30,8 +28,8 @@ struct Reader {
         return d;
     }
 
-    bevelhost::Contour polyline(const json& points, const std::string& where) const {
-        bevelhost::Contour c;
+    Contour polyline(const json& points, const std::string& where) const {
+        Contour c;
         for (size_t i = 0; i < points.size(); ++i) {
             const std::string at = where + ", point " + std::to_string(i + 1);
             const json& p = points[i];
@@ -42,16 +40,16 @@ struct Reader {
         return c;
     }
 
-    void contours(const json& list, double tolerance, bevelhost::Shape& shape) const {
+    void contours(const json& list, double tolerance, Shape& shape) const {
         if (!list.is_array() || list.empty()) fail("\"contours\" must be a non-empty array");
         for (size_t i = 0; i < list.size(); ++i) {
             const std::string where = "contour " + std::to_string(i + 1);
             if (list[i].is_string()) {
                 try {
-                    for (auto& c : bevelhost::parseSvgPath(list[i].get<std::string>(), tolerance)) {
+                    for (auto& c : parseSvgPath(list[i].get<std::string>(), tolerance)) {
                         shape.contours.push_back(std::move(c));
                     }
-                } catch (const bevelhost::Error& e) {
+                } catch (const Error& e) {
                     fail(where + ": " + e.what());
                 }
             } else if (list[i].is_array()) {
@@ -73,8 +71,7 @@ struct Reader {
 
 std::string readWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw bevelhost::Error("cannot read shape file '" + path + "': " + std::strerror(errno));
+    if (!in) throw Error("cannot read shape file '" + path + "': " + std::strerror(errno));
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -83,22 +80,27 @@ std::string readWhole(const std::string& path) {
 }  // namespace
 
 ShapeFile loadShapeFile(const std::string& path, double tolerance) {
-    const Reader r{path};
+    const std::string source = "shape file '" + path + "'";
     json doc;
     try {
         doc = json::parse(readWhole(path));
     } catch (const json::exception& e) {
-        r.fail(e.what());
+        Reader{source}.fail(e.what());
     }
+    return shapeFromDocument(doc, tolerance, source);
+}
+
+ShapeFile shapeFromDocument(const json& doc, double tolerance, const std::string& source) {
+    const Reader r{source};
     if (!doc.is_object()) r.fail("the top level must be an object");
 
     ShapeFile file;
     if (doc.contains("fill_rule")) {
         const json& rule = doc["fill_rule"];
         if (rule == "nonzero") {
-            file.shape.fillRule = bevelhost::FillRule::NonZero;
+            file.shape.fillRule = FillRule::NonZero;
         } else if (rule == "evenodd") {
-            file.shape.fillRule = bevelhost::FillRule::EvenOdd;
+            file.shape.fillRule = FillRule::EvenOdd;
         } else {
             r.fail("\"fill_rule\" must be \"nonzero\" or \"evenodd\"");
         }
@@ -114,4 +116,4 @@ ShapeFile loadShapeFile(const std::string& path, double tolerance) {
     return file;
 }
 
-}  // namespace bevelrender
+}  // namespace bevelhost
