@@ -1,21 +1,19 @@
 // bevel-render: a shape, a text or a built-in demo into a lit bevel picture.
 // Exit codes: 0 success, 2 bad arguments, 1 any other failure, each failure
 // reported in one line on standard error.
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
 #include <iostream>
 #include <new>
 
+#include "batch.h"
 #include "bevelhost/demo_shapes.h"
 #include "bevelhost/error.h"
+#include "bevelhost/shape_file.h"
 #include "bevelhost/text.h"
 #include "gallery.h"
 #include "options.h"
 #include "png_writer.h"
 #include "progress.h"
-#include "shape_file.h"
+#include "render_output.h"
 
 namespace bevelrender {
 
@@ -24,18 +22,12 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-// Room around a fitted shape for its antialiased edge.
-constexpr double kMargin = 8.0;
-
-struct Scene {
-    bevelhost::Shape shape;
-    int width = 0;
-    int height = 0;
-};
+using Scene = bevelhost::Placement;
 
 Scene sceneFor(const Request& req) {
     bevelhost::Shape shape;
-    std::optional<int> fileWidth, fileHeight;
+    std::optional<bevelhost::CanvasSize> asked, fromFile;
+    if (req.canvasWidth) asked = bevelhost::CanvasSize{*req.canvasWidth, *req.canvasHeight};
     switch (req.source) {
         case Request::Source::Text:
             shape = bevelhost::textShape(req.font, req.text, req.textSize, req.tolerance);
@@ -44,42 +36,15 @@ Scene sceneFor(const Request& req) {
             shape = *bevelhost::demoShape(req.demo);
             break;
         case Request::Source::ShapeFile: {
-            ShapeFile file = loadShapeFile(req.shapeFile, req.tolerance);
+            bevelhost::ShapeFile file = bevelhost::loadShapeFile(req.shapeFile, req.tolerance);
             shape = std::move(file.shape);
-            fileWidth = file.canvasWidth;
-            fileHeight = file.canvasHeight;
+            if (file.canvasWidth) {
+                fromFile = bevelhost::CanvasSize{*file.canvasWidth, *file.canvasHeight};
+            }
             break;
         }
     }
-    if (shape.contours.empty()) throw bevelhost::Error("the shape has no outline to render");
-
-    Scene scene;
-    if (req.canvasWidth) {
-        scene.width = *req.canvasWidth;
-        scene.height = *req.canvasHeight;
-        scene.shape = bevelhost::centredOn(shape, scene.width, scene.height);
-    } else if (fileWidth) {
-        scene.width = *fileWidth;
-        scene.height = *fileHeight;
-        scene.shape = std::move(shape);
-    } else {
-        bevelhost::Placement p = bevelhost::placeWithMargin(shape, kMargin);
-        scene = {std::move(p.shape), p.width, p.height};
-    }
-    return scene;
-}
-
-void makeDirectory(const std::string& dir) {
-    if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
-        throw bevelhost::Error("cannot create directory '" + dir + "': " + std::strerror(errno));
-    }
-}
-
-void writeMaps(const std::string& dir, int width, int height,
-               const std::vector<uint16_t>& positions, const std::vector<uint8_t>& intensities) {
-    makeDirectory(dir);
-    writeGrey16Png(dir + "/position.png", width, height, positions);
-    writeGrey8Png(dir + "/intensity.png", width, height, intensities);
+    return bevelhost::placeOnCanvas(shape, asked, fromFile);
 }
 
 void renderOne(const Request& req, const Scene& scene, Progress& progress) {
@@ -96,18 +61,7 @@ void renderOne(const Request& req, const Scene& scene, Progress& progress) {
     const bevelhost::Render r =
         bevelhost::renderShape(scene.shape, scene.width, scene.height, req.settings, callback);
     progress.clear();
-    if (!req.mapsDir.empty()) {
-        std::vector<uint16_t> positions(static_cast<size_t>(r.map.width) * r.map.height);
-        std::vector<uint8_t> intensities(positions.size());
-        for (int y = 0; y < r.map.height; ++y) {
-            for (int x = 0; x < r.map.width; ++x) {
-                positions[static_cast<size_t>(y) * r.map.width + x] = r.map.position(x, y);
-                intensities[static_cast<size_t>(y) * r.map.width + x] = r.map.intensity(x, y);
-            }
-        }
-        writeMaps(req.mapsDir, r.map.width, r.map.height, positions, intensities);
-    }
-    writeRgbaPng(req.output, r.picture);
+    writeRender(r, req.output, req.mapsDir);
 }
 
 void renderAllStyles(const Request& req, const Scene& scene, Progress& progress) {
@@ -136,6 +90,8 @@ int main(int argc, char** argv) {
     RawOptions raw;
     CLI::App app("", "bevel-render");
     defineOptions(app, raw);
+    BatchOptions batch;
+    defineBatchOptions(app, batch);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -147,6 +103,15 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         report(std::string(e.what()) + " (see --help)");
         return kExitUsage;
+    }
+
+    if (!batch.file.empty()) {
+        try {
+            return runBatch(batch);
+        } catch (const std::exception& e) {
+            report(e.what());
+            return kExitFailure;
+        }
     }
 
     Request req;

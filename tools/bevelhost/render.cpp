@@ -69,4 +69,12 @@ Shape centredOn(const Shape& shape, int width, int height) {
     return translated(shape, offset);
 }
 
+Placement placeOnCanvas(const Shape& shape, std::optional<CanvasSize> asked,
+                        std::optional<CanvasSize> fromFile) {
+    if (shape.contours.empty()) throw Error("the shape has no outline to render");
+    if (asked) return {centredOn(shape, asked->width, asked->height), asked->width, asked->height};
+    if (fromFile) return {shape, fromFile->width, fromFile->height};
+    return placeWithMargin(shape, kFitMargin);
+}
+
 }  // namespace bevelhost

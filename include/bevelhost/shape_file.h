@@ -10,19 +10,25 @@
 //   }
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 
 #include "bevelhost/geometry.h"
 
-namespace bevelrender {
+namespace bevelhost {
 
 struct ShapeFile {
-    bevelhost::Shape shape;
+    Shape shape;
     std::optional<int> canvasWidth, canvasHeight;
 };
 
-// Throws bevelhost::Error with the file name and what is wrong.
+// Throws Error with the file name and what is wrong.
 ShapeFile loadShapeFile(const std::string& path, double tolerance);
 
-}  // namespace bevelrender
+// The same format already parsed; messages start with `source`, such as
+// "shape file 'badge.json'".  Throws Error.
+ShapeFile shapeFromDocument(const nlohmann::json& document, double tolerance,
+                            const std::string& source);
+
+}  // namespace bevelhost

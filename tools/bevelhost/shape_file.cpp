@@ -1,4 +1,4 @@
-#include "shape_file.h"
+#include "bevelhost/shape_file.h"
 
 #include <cerrno>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "bevelhost/path.h"
 #include "bevelhost/work_limits.h"
 
-namespace bevelrender {
+namespace bevelhost {
 
 namespace {
 
@@ -23,12 +23,10 @@ using nlohmann::json;
 constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{64} << 20;
 
 struct Reader {
-    const std::string& path;
+    const std::string& source;
     size_t points = 0;  // in the contours read so far
 
-    [[noreturn]] void fail(const std::string& what) const {
-        throw bevelhost::Error("shape file '" + path + "': " + what);
-    }
+    [[noreturn]] void fail(const std::string& what) const { throw Error(source + ": " + what); }
 
     double number(const json& v, const std::string& where) const {
         if (!v.is_number()) fail(where + " is not a number");
@@ -39,15 +37,15 @@ struct Reader {
 
     double coordinate(const json& v, const std::string& where) const {
         const double d = number(v, where);
-        if (!bevelhost::withinInputRange({d, 0.0})) {
-            fail(where + ": " + bevelhost::inputRangeProblem({d, 0.0}));
+        if (!withinInputRange({d, 0.0})) {
+            fail(where + ": " + inputRangeProblem({d, 0.0}));
         }
         return d;
     }
 
-    bevelhost::Contour polyline(const json& list, const std::string& where) {
-        if (list.size() > bevelhost::kMaxShapePoints - points) fail(bevelhost::tooManyPointsText());
-        bevelhost::Contour c;
+    Contour polyline(const json& list, const std::string& where) {
+        if (list.size() > kMaxShapePoints - points) fail(tooManyPointsText());
+        Contour c;
         for (size_t i = 0; i < list.size(); ++i) {
             const std::string at = where + ", point " + std::to_string(i + 1);
             const json& p = list[i];
@@ -58,22 +56,22 @@ struct Reader {
         return c;
     }
 
-    void add(bevelhost::Contour c, bevelhost::Shape& shape) {
+    void add(Contour c, Shape& shape) {
         points += c.size();
         shape.contours.push_back(std::move(c));
     }
 
-    void contours(const json& list, double tolerance, bevelhost::Shape& shape) {
+    void contours(const json& list, double tolerance, Shape& shape) {
         if (!list.is_array() || list.empty()) fail("\"contours\" must be a non-empty array");
         for (size_t i = 0; i < list.size(); ++i) {
             const std::string where = "contour " + std::to_string(i + 1);
             if (list[i].is_string()) {
                 try {
-                    for (auto& c : bevelhost::parseSvgPath(list[i].get<std::string>(), tolerance,
-                                                           bevelhost::kMaxShapePoints - points)) {
+                    for (auto& c : parseSvgPath(list[i].get<std::string>(), tolerance,
+                                                           kMaxShapePoints - points)) {
                         add(std::move(c), shape);
                     }
-                } catch (const bevelhost::Error& e) {
+                } catch (const Error& e) {
                     fail(where + ": " + e.what());
                 }
             } else if (list[i].is_array()) {
@@ -86,24 +84,23 @@ struct Reader {
 
     int canvasSide(const json& v, const char* name) const {
         const double d = number(v, std::string("canvas ") + name);
-        if (d != std::floor(d) || d < 1 || d > bevelhost::kMaxCanvasSide) {
+        if (d != std::floor(d) || d < 1 || d > kMaxCanvasSide) {
             fail(std::string("canvas ") + name + " must be a whole number 1 to " +
-                 std::to_string(bevelhost::kMaxCanvasSide));
+                 std::to_string(kMaxCanvasSide));
         }
-        return bevelhost::integerFrom<int>(d);
+        return integerFrom<int>(d);
     }
 };
 
 std::string tooLargeText() { return "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB"; }
 
-std::string readWhole(const Reader& r) {
-    std::ifstream in(r.path, std::ios::binary);
-    if (!in)
-        throw bevelhost::Error("cannot read shape file '" + r.path + "': " + std::strerror(errno));
+std::string readWhole(const std::string& path, const Reader& r) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw Error("cannot read shape file '" + path + "': " + std::strerror(errno));
     // The size is checked before the file is read, and the reading stops at
     // the limit too, in case the file grows meanwhile or is not a plain file.
     std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(r.path, ec);
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (!ec && size > kMaxFileBytes) r.fail(tooLargeText());
     std::string text;
     char chunk[1 << 16];
@@ -117,22 +114,28 @@ std::string readWhole(const Reader& r) {
 }  // namespace
 
 ShapeFile loadShapeFile(const std::string& path, double tolerance) {
-    Reader r{path};
+    const std::string source = "shape file '" + path + "'";
+    const Reader r{source};
     json doc;
     try {
-        doc = json::parse(readWhole(r));
+        doc = json::parse(readWhole(path, r));
     } catch (const json::exception& e) {
         r.fail(e.what());
     }
+    return shapeFromDocument(doc, tolerance, source);
+}
+
+ShapeFile shapeFromDocument(const json& doc, double tolerance, const std::string& source) {
+    Reader r{source};
     if (!doc.is_object()) r.fail("the top level must be an object");
 
     ShapeFile file;
     if (doc.contains("fill_rule")) {
         const json& rule = doc["fill_rule"];
         if (rule == "nonzero") {
-            file.shape.fillRule = bevelhost::FillRule::NonZero;
+            file.shape.fillRule = FillRule::NonZero;
         } else if (rule == "evenodd") {
-            file.shape.fillRule = bevelhost::FillRule::EvenOdd;
+            file.shape.fillRule = FillRule::EvenOdd;
         } else {
             r.fail("\"fill_rule\" must be \"nonzero\" or \"evenodd\"");
         }
@@ -148,4 +151,4 @@ ShapeFile loadShapeFile(const std::string& path, double tolerance) {
     return file;
 }
 
-}  // namespace bevelrender
+}  // namespace bevelhost

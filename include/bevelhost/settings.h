@@ -1,0 +1,85 @@
+// Render settings as one JSON object, the form batches and bindings use.
+//
+// The keys are bevel-render's long option names and take the same values:
+//
+//   source, exactly one of:
+//     "text"       string, UTF-8; with "font" (file) and "size" (pixels per em)
+//     "demo"       "star", "ring" or "rounded-rect"
+//     "shape"      a shape file's name; SVG path data (a string starting with
+//                  a moveto, "M 0 0 L ..."); a list of contours, each a list of
+//                  [x, y] points or a path-data string; one contour as a list
+//                  of points; or a shape document {"contours": ...} inline
+//   "style"      number 0 to 14 or name ("arc", ...)
+//   "band"       band width in pixels, above 0
+//   "azimuth", "tilt"   light angles in degrees
+//   "sunken"     true or false
+//   "face", "highlight", "shadow"   colours, "#rrggbb"
+//   "canvas"     "WIDTHxHEIGHT" or [width, height]: the shape centred on it
+//   "tolerance"  curve flattening in pixels, above 0
+//   "output"     where a batch writes the picture (not used for rendering)
+//   "maps"       a directory for position.png and intensity.png (likewise)
+//
+// Every key is optional but the source; the defaults are bevel-render's.  A
+// null value counts as absent.  Unknown keys are errors, so that a misspelt
+// setting is never silently ignored.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bevelhost/error.h"
+#include "bevelhost/render.h"
+
+namespace bevelhost {
+
+// A setting that is missing, unknown or has a value of the wrong kind: the
+// caller's mistake (bevel-render's usage errors, Python's ValueError).
+class SettingsError : public Error {
+  public:
+    using Error::Error;
+};
+
+// Everything needed for one picture, its shape already placed on its canvas.
+struct RenderJob {
+    Shape shape;
+    int width = 0;
+    int height = 0;
+    RenderSettings settings;
+    std::string output;
+    std::string maps;
+};
+
+// The checked settings before anything is read from disk.
+struct JobSettings {
+    enum class Source { Text, Demo, Shape };
+    Source source = Source::Demo;
+    std::string text;
+    std::string font;
+    double size = 160.0;
+    std::string demo;
+    nlohmann::json shape;  // as given: file name, path data, contours or document
+    double tolerance = 0.1;
+    std::optional<CanvasSize> canvas;
+    RenderSettings render;
+    std::string output;
+    std::string maps;
+};
+
+// Throws SettingsError naming the key.
+JobSettings readJobSettings(const nlohmann::json& settings);
+
+// Loads the font or shape file and places the shape.  Throws SettingsError
+// for inline shape data that is wrong, Error for anything else (a font or file
+// that cannot be read, a shape out of range).
+RenderJob prepareJob(const JobSettings& settings);
+
+// readJobSettings, then prepareJob.
+RenderJob renderJobFromSettings(const nlohmann::json& settings);
+
+// The keys, in the order of the table above.
+std::vector<std::string_view> settingNames();
+
+}  // namespace bevelhost

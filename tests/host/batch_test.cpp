@@ -1,0 +1,149 @@
+// bevel-render --batch: each line renders what the same options render on
+// the command line, in any number of worker processes, and every failing
+// line is reported by its number while the others are still written.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Batch : public testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/bevel-batch-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path path(const std::string& name) const { return dir_ / name; }
+
+    void writeLines(const std::string& name, const std::vector<std::string>& lines) {
+        std::ofstream out(path(name));
+        for (const std::string& l : lines) out << l << "\n";
+    }
+
+    // Runs bevel-render in the test directory; returns the exit status and
+    // keeps standard error in err_.
+    int run(const std::string& args) {
+        const std::string command = "cd '" + dir_.string() + "' && '" BEVEL_RENDER_PATH "' " +
+                                    args + " > stdout.txt 2> stderr.txt";
+        const int status = std::system(command.c_str());
+        err_ = readFile(path("stderr.txt"));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path dir_;
+    std::string err_;
+};
+
+struct SameRender {
+    std::string settings;  // a batch line without its output
+    std::string options;   // the same on the command line
+};
+
+TEST_F(Batch, EveryLineRendersWhatItsOptionsRender) {
+    const std::string badge = std::string(BEVEL_SOURCE_DIR) + "/examples/shapes/badge.json";
+    const std::vector<SameRender> cases = {
+        {R"("demo": "star")", "--demo star"},
+        {R"("text": "Bevel", "size": 40, "style": "arc", "azimuth": 135)",
+         "--text Bevel --size 40 --style arc --azimuth 135"},
+        {R"("shape": ")" + badge + R"(", "style": 2, "band": 16, "tilt": 50)",
+         "--shape " + badge + " --style 2 --band 16 --tilt 50"},
+        {R"("demo": "ring", "sunken": true, "canvas": [160, 120], "face": "#208040", )"
+         R"("highlight": "#ffff80", "shadow": "#200000", "band": 9)",
+         "--demo ring --sunken --canvas 160x120 --face '#208040' --highlight '#ffff80' "
+         "--shadow '#200000' --band 9"},
+        {R"("text": "Sg", "size": 30, "tolerance": 0.5, "style": 12, "canvas": "90x60")",
+         "--text Sg --size 30 --tolerance 0.5 --style 12 --canvas 90x60"},
+    };
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        lines.push_back("{" + cases[i].settings + R"(, "output": "batch-)" + std::to_string(i) +
+                        R"(.png", "maps": "maps-)" + std::to_string(i) + R"("})");
+    }
+    writeLines("jobs.jsonl", lines);
+    for (const char* jobs : {"1", "3"}) {
+        ASSERT_EQ(run(std::string("--batch jobs.jsonl --jobs ") + jobs), 0) << err_;
+        EXPECT_EQ(err_, "");
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const std::string n = std::to_string(i);
+            ASSERT_EQ(run(cases[i].options + " -o cli.png --maps cli-maps"), 0) << err_;
+            EXPECT_EQ(readFile(path("batch-" + n + ".png")), readFile(path("cli.png")))
+                << cases[i].options << ", --jobs " << jobs;
+            for (const char* map : {"/position.png", "/intensity.png"}) {
+                EXPECT_EQ(readFile(path("maps-" + n + map)), readFile(path("cli-maps") += map))
+                    << cases[i].options << map;
+            }
+            fs::remove(path("batch-" + n + ".png"));
+        }
+    }
+}
+
+TEST_F(Batch, FailuresAreReportedByLineAndTheRestIsWritten) {
+    writeLines("jobs.jsonl", {
+                                 R"({"demo": "star", "output": "good-1.png"})",
+                                 R"({"demo": "moon", "output": "moon.png"})",
+                                 "",
+                                 "not json",
+                                 R"({"demo": "star", "output": "good-2.png"})",
+                                 R"({"demo": "star"})",
+                                 R"({"text": "A", "font": "/no/such.ttf", "output": "a.png"})",
+                                 R"({"demo": "star", "output": "no-such-dir/x.png"})",
+                                 R"({"demo": "ring", "output": "good-3.png"})",
+                             });
+    for (const char* jobs : {"1", "4", "0"}) {
+        EXPECT_EQ(run(std::string("--batch jobs.jsonl --jobs ") + jobs), 1);
+        const std::string expected =
+            "bevel-render: jobs.jsonl line 2 (moon.png): setting \"demo\" must be \"star\", "
+            "\"ring\" or \"rounded-rect\"\n"
+            "bevel-render: jobs.jsonl line 4: not JSON: ";
+        EXPECT_EQ(err_.substr(0, expected.size()), expected) << err_;
+        std::istringstream lines(err_);
+        std::vector<std::string> got;
+        for (std::string l; std::getline(lines, l);) got.push_back(l);
+        ASSERT_EQ(got.size(), 6u) << err_;
+        EXPECT_NE(got[2].find("line 6: no \"output\""), std::string::npos) << got[2];
+        EXPECT_NE(got[3].find("line 7 (a.png): cannot load font '/no/such.ttf'"), std::string::npos)
+            << got[3];
+        EXPECT_NE(got[4].find("line 8 (no-such-dir/x.png): cannot write"), std::string::npos)
+            << got[4];
+        EXPECT_EQ(got[5], "bevel-render: 5 of 8 pictures failed");
+        for (const char* good : {"good-1.png", "good-2.png", "good-3.png"}) {
+            EXPECT_TRUE(fs::exists(path(good))) << good;
+            fs::remove(path(good));
+        }
+    }
+}
+
+TEST_F(Batch, UsageErrors) {
+    writeLines("jobs.jsonl", {R"({"demo": "star", "output": "star.png"})"});
+    EXPECT_EQ(run("--batch jobs.jsonl --style 3"), 2);
+    EXPECT_NE(err_.find("--style excludes --batch"), std::string::npos) << err_;
+    EXPECT_EQ(run("--batch jobs.jsonl --demo star"), 2);
+    EXPECT_EQ(run("--jobs 2 --demo star"), 2);
+    EXPECT_NE(err_.find("--jobs requires --batch"), std::string::npos) << err_;
+    EXPECT_EQ(run("--batch jobs.jsonl --jobs -1"), 2);
+    EXPECT_EQ(run("--batch missing.jsonl"), 1);
+    EXPECT_EQ(err_,
+              "bevel-render: cannot read batch file 'missing.jsonl': No such file or directory\n");
+    EXPECT_FALSE(fs::exists(path("star.png")));
+}
+
+}  // namespace

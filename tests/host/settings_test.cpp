@@ -1,0 +1,132 @@
+// The settings layer: one JSON object of bevel-render's option names into a
+// render job, with an error naming the key for every wrong setting.
+#include "bevelhost/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using bevelhost::renderJobFromSettings;
+using bevelhost::SettingsError;
+using nlohmann::json;
+
+struct BadSettings {
+    json settings;
+    std::string message;  // part of the error
+};
+
+TEST(Settings, WrongSettingsNameTheirKey) {
+    const std::vector<BadSettings> cases = {
+        {json::array(), "must be an object"},
+        {json::object(), "give one of"},
+        {{{"demo", "star"}, {"text", "A"}}, "give one of"},
+        {{{"demo", "star"}, {"colour", "#ffffff"}}, "unknown setting \"colour\""},
+        {{{"demo", "moon"}}, "\"demo\" must be"},
+        {{{"demo", "star"}, {"style", 15}}, "\"style\" must be a style"},
+        {{{"demo", "star"}, {"style", "curvy"}}, "\"style\" must be a style"},
+        {{{"demo", "star"}, {"style", 1.5}}, "\"style\" must be a style"},
+        {{{"demo", "star"}, {"band", 0}}, "\"band\" must be above 0"},
+        {{{"demo", "star"}, {"band", "12"}}, "\"band\" must be a number"},
+        {{{"demo", "star"}, {"tilt", NAN}}, "\"tilt\" must be a finite number"},
+        {{{"demo", "star"}, {"azimuth", true}}, "\"azimuth\" must be a number"},
+        {{{"demo", "star"}, {"sunken", 1}}, "\"sunken\" must be true or false"},
+        {{{"demo", "star"}, {"face", "red"}}, "\"face\": colour 'red'"},
+        {{{"demo", "star"}, {"canvas", "10x"}}, "\"canvas\" must be"},
+        {{{"demo", "star"}, {"canvas", {20000, 10}}}, "\"canvas\" must be"},
+        {{{"demo", "star"}, {"canvas", {10.5, 10}}}, "\"canvas\" must be"},
+        {{{"demo", "star"}, {"tolerance", -1}}, "\"tolerance\" must be above 0"},
+        {{{"text", 5}}, "\"text\" must be a string"},
+        {{{"shape", 5}}, "\"shape\" must be"},
+        {{{"shape", "M 0 0 L 10 0 Q"}}, "setting \"shape\""},
+        {{{"shape", {{0, 0}, {10, 0}}}}, "fewer than 3 points"},
+        {{{"shape", {{"contours", json::array()}}}}, "\"contours\" must be a non-empty array"},
+    };
+    for (const BadSettings& c : cases) {
+        try {
+            renderJobFromSettings(c.settings);
+            ADD_FAILURE() << c.settings.dump() << " was accepted";
+        } catch (const SettingsError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+                << c.settings.dump() << ": " << e.what();
+        }
+    }
+}
+
+// Files that cannot be read are failures, not wrong settings.
+TEST(Settings, UnreadableFilesAreNotSettingsErrors) {
+    for (const json& settings : {json{{"shape", "/no/such/shape.json"}},
+                                 json{{"shape", "Maps/shape.json"}},  // not path data
+                                 json{{"text", "A"}, {"font", "/no/such/font.ttf"}}}) {
+        try {
+            renderJobFromSettings(settings);
+            ADD_FAILURE() << settings.dump() << " was accepted";
+        } catch (const SettingsError& e) {
+            ADD_FAILURE() << settings.dump() << ": " << e.what();
+        } catch (const bevelhost::Error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("cannot ", 0), 0u) << e.what();
+        }
+    }
+}
+
+// Path data, a list of contours, one contour and a shape document all give
+// the same triangle.
+TEST(Settings, ShapeInlineInEveryForm) {
+    const json triangle = {{10, 10}, {90, 10}, {50, 80}};
+    const std::vector<json> forms = {"M 10 10 L 90 10 L 50 80 Z", "  m10,10 80 0 -40 70 z",
+                                     json::array({triangle}), triangle,
+                                     json{{"contours", {triangle}}, {"fill_rule", "evenodd"}}};
+    for (const json& shape : forms) {
+        const bevelhost::RenderJob job = renderJobFromSettings({{"shape", shape}});
+        ASSERT_EQ(job.shape.contours.size(), 1u) << shape.dump();
+        ASSERT_EQ(job.shape.contours[0].size(), 3u) << shape.dump();
+        // Fitted with the margin: the bounds move to (8, 8) and the canvas is 96 x 86.
+        EXPECT_EQ(job.shape.contours[0][0].x, 8.0) << shape.dump();
+        EXPECT_EQ(job.width, 96) << shape.dump();
+        EXPECT_EQ(job.height, 86) << shape.dump();
+    }
+}
+
+TEST(Settings, ValuesReachTheJob) {
+    const bevelhost::RenderJob job = renderJobFromSettings({{"demo", "ring"},
+                                                            {"style", "triple-arc"},
+                                                            {"band", 7.5},
+                                                            {"azimuth", 135},
+                                                            {"tilt", 20},
+                                                            {"sunken", true},
+                                                            {"face", "#102030"},
+                                                            {"highlight", "ffeedd"},
+                                                            {"shadow", "#010203"},
+                                                            {"canvas", "300x200"},
+                                                            {"output", "ring.png"},
+                                                            {"maps", "maps"},
+                                                            {"font", nullptr}});
+    EXPECT_EQ(job.settings.style, 12);
+    EXPECT_EQ(job.settings.band.width, 7.5);
+    EXPECT_TRUE(job.settings.band.sunken);
+    EXPECT_EQ(job.settings.light.azimuthDegrees, 135.0f);
+    EXPECT_EQ(job.settings.light.tiltDegrees, 20.0f);
+    EXPECT_EQ(job.settings.colours.face.g, 0x20);
+    EXPECT_EQ(job.settings.colours.highlight.r, 0xff);
+    EXPECT_EQ(job.settings.colours.shadow.b, 3);
+    EXPECT_EQ(job.width, 300);
+    EXPECT_EQ(job.height, 200);
+    EXPECT_EQ(job.output, "ring.png");
+    EXPECT_EQ(job.maps, "maps");
+    EXPECT_EQ(renderJobFromSettings({{"demo", "ring"}, {"canvas", {30, 20}}}).height, 20);
+    EXPECT_EQ(renderJobFromSettings({{"demo", "ring"}, {"style", 3}}).settings.style, 3);
+}
+
+TEST(Settings, NamesListEveryKeyOnce) {
+    const std::vector<std::string_view> names = bevelhost::settingNames();
+    for (const char* key :
+         {"text", "font", "size", "demo", "shape", "style", "band", "azimuth", "tilt", "sunken",
+          "face", "highlight", "shadow", "canvas", "tolerance", "output", "maps"}) {
+        EXPECT_EQ(std::count(names.begin(), names.end(), key), 1) << key;
+    }
+}
+
+}  // namespace

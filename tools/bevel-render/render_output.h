@@ -1,0 +1,21 @@
+// Writing a render's picture and, on request, its maps.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bevelhost/render.h"
+
+namespace bevelrender {
+
+// position.png (16-bit) and intensity.png (8-bit) in `dir`, created if need be.
+void writeMaps(const std::string& dir, int width, int height,
+               const std::vector<uint16_t>& positions, const std::vector<uint8_t>& intensities);
+
+// The picture into `output`, and the maps into `mapsDir` unless it is empty.
+// Throws bevelhost::Error.
+void writeRender(const bevelhost::Render& render, const std::string& output,
+                 const std::string& mapsDir);
+
+}  // namespace bevelrender
