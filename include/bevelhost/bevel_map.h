@@ -8,13 +8,15 @@
 
 #include "bevelhost/coverage.h"
 #include "bevelhost/facets.h"
+#include "bevelhost/library_target.h"
 
 namespace bevelhost {
 
-struct Light {
-    float azimuthDegrees = 45.0f;  // 0: from the left, 90: from the top (clockwise on screen)
-    float tiltDegrees = 30.0f;     // angle from straight above
-};
+// The two fields of one 32-bit pixel in memory byte order.
+inline uint16_t positionOf(const uint8_t* pixel) {
+    return static_cast<uint16_t>(pixel[0] | (pixel[1] << 8));
+}
+inline uint8_t intensityOf(const uint8_t* pixel) { return pixel[3]; }
 
 // The library's 32-bit pixels in memory byte order: position word in bytes
 // 0-1, byte 2 unused, intensity in byte 3.
@@ -45,16 +47,13 @@ BevelMap blankMap(const Coverage& coverage);
 
 // Fills every facet into the map.  All points are converted first, so a
 // shape out of range fails before anything is drawn.  Throws Error with the
-// library's error text if a call fails.
+// library's error text if a call fails.  The library is bound to the map's
+// bytes only while this runs (see LibraryTarget).
 void fillFacets(BevelMap& map, const std::vector<Facet>& facets, int style, Light light,
                 const FacetProgress& progress = {});
 
 // blankMap, then fillFacets.
 BevelMap renderBevelMap(const std::vector<Facet>& facets, const Coverage& coverage, int style,
                         Light light, const FacetProgress& progress = {});
-
-// The intensity that the library gives a flat, unleaning surface under this
-// light: the level of the shape's face.
-uint8_t faceLevel(Light light);
 
 }  // namespace bevelhost

@@ -1,12 +1,15 @@
 // Turning a bevel map into the finished picture.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "bevelhost/bevel_map.h"
 #include "bevelhost/coverage.h"
+#include "bevelhost/sampled_map.h"
 
 namespace bevelhost {
 
@@ -17,10 +20,24 @@ struct Rgb {
 // "#rrggbb" or "rrggbb"; throws Error otherwise.
 Rgb parseColour(std::string_view text);
 
+// How the highlight or the shadow colour combines with the face, per
+// channel with a the face and b the colour, both 0 to 1: normal b, screen
+// 1 - (1 - a)(1 - b), multiply ab, overlay 2ab where a < 1/2 and
+// 1 - 2(1 - a)(1 - b) elsewhere.  The result is then laid over the face
+// with the layer's opacity times the pixel's share of the light or shade.
+enum class BlendMode { Normal, Screen, Multiply, Overlay };
+
+// "normal", "screen", "multiply" or "overlay".
+std::optional<BlendMode> parseBlendMode(std::string_view text);
+
 struct Colours {
     Rgb face{74, 123, 208};
     Rgb highlight{255, 255, 255};
     Rgb shadow{0, 0, 0};
+    double highlightOpacity = 1.0;  // 0 to 1
+    double shadowOpacity = 1.0;
+    BlendMode highlightMode = BlendMode::Normal;
+    BlendMode shadowMode = BlendMode::Normal;
 };
 
 // 8-bit RGBA, rows top to bottom, not premultiplied.
@@ -30,12 +47,63 @@ struct Image {
     std::vector<uint8_t> rgba;
 };
 
-// The shape in its face colour; band pixels blend toward the highlight when
-// their intensity is above the face level and toward the shadow below it,
-// so a band lit like the face looks like the face.  Alpha is the shape's
-// coverage, transparent outside.
+// The colour of every intensity: the face colour moved toward the highlight
+// when the intensity lies above the face level and toward the shadow below
+// it, by how far it lies from the level (scaled by depth, 1 = as lit, up to
+// all the way), so that a band lit like the face looks like the face.
+class ShadeTable {
+  public:
+    ShadeTable(const Colours& colours, uint8_t faceLevel, double depth = 1.0);
+    Rgb face() const { return face_; }
+    Rgb operator[](uint8_t intensity) const { return lit_[intensity]; }
+
+  private:
+    Rgb face_;
+    std::array<Rgb, 256> lit_;
+};
+
+// A picture in the making: each pixel's colour is the average of the shaded
+// colours of its samples inside the painted region; `own` marks the pixels
+// that had such a sample.
+struct ShadedPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> colour;
+    std::vector<uint8_t> own;
+
+    ShadedPixels(int w, int h);
+    // Shades the tile's samples (unwritten ones in the face colour) and
+    // averages them into its pixels.
+    void add(const SampleTile& tile, const ShadeTable& shades);
+};
+
+// Blurs the colours of the own pixels among themselves, over about
+// `radius` pixels (three box passes); the coverage, and so the outline, is
+// untouched.
+void soften(ShadedPixels& pixels, double radius);
+
+// The finished picture: alpha is the coverage; a partly covered pixel
+// without an own colour takes that of a neighbour with one, so that
+// antialiased edges keep the band's shading.
+Image finishPicture(const ShadedPixels& pixels, const Coverage& coverage, Rgb face);
+
+// The one-sample picture of a drawn map: shaded, finished.
 Image composePicture(const BevelMap& map, const Coverage& coverage, const Colours& colours,
                      uint8_t faceLevel);
+
+// What the picture is laid over: nothing (it stays transparent outside the
+// shape), one colour, or an image repeated from the top-left corner.
+struct Background {
+    enum class Kind { None, Colour, Picture };
+    Kind kind = Kind::None;
+    Rgb colour;
+    Image picture;
+};
+
+void layOver(Image& picture, const Background& background);
+
+// Every pixel as a factor x factor block, to look at single pixels.
+Image enlarged(const Image& picture, int factor);
 
 // Copies `part` into `canvas` with its top-left corner at (x, y), clipped.
 void paste(Image& canvas, const Image& part, int x, int y);

@@ -5,24 +5,68 @@
 
 #include "bevelhost/bevel_map.h"
 #include "bevelhost/compose.h"
+#include "bevelhost/face_level.h"
 #include "bevelhost/facets.h"
 
 namespace bevelhost {
+
+// The ranges of the picture's controls.
+inline constexpr double kMaxDepthPercent = 1000.0;
+inline constexpr double kMaxSoftenPixels = 64.0;
+inline constexpr int kMaxZoom = 16;
 
 struct RenderSettings {
     int style = 0;
     Light light;
     BandOptions band;
     Colours colours;
+    // The band's map drawn at samples x samples per pixel and the shaded
+    // samples averaged, so that ridges and stripes are antialiased like the
+    // outline; 1 gives the exact one-sample picture.
+    int samples = 4;
+    // How far the band's shading departs from the face level, in percent
+    // (0 to kMaxDepthPercent).
+    double depthPercent = 100.0;
+    // How far, in pixels, a blur of the shading reaches (0: none).
+    double softenPixels = 0.0;
+    Background background;
+    // Every pixel of the finished picture as zoom x zoom pixels, to look at
+    // single pixels (Render::picture only; coverage and map keep their size).
+    int zoom = 1;
+    // Also draw the exact one-sample map into Render::map.
+    bool oneSampleMap = false;
 };
 
 struct Render {
     Coverage coverage;
-    BevelMap map;
+    BevelMap map;  // empty unless RenderSettings::oneSampleMap
     Image picture;
 };
 
+// What every render of a shape on one canvas shares, whatever its style,
+// light and colours: the band's facets, the region they may paint and its
+// coverage.  Build it once to render many styles.
+struct PreparedShape {
+    int width = 0;
+    int height = 0;
+    std::vector<Facet> facets;
+    Shape region;
+    Coverage coverage;
+};
+
 // The shape in canvas coordinates on a width x height canvas.  Throws Error.
+PreparedShape prepareShape(const Shape& shape, int width, int height, const BandOptions& band);
+
+// The finished picture; settings.band and settings.zoom are not used.
+// Holds the library's lock while it draws (see LibraryTarget).  Throws Error,
+// also for controls out of their ranges.
+Image drawPicture(const PreparedShape& prepared, const RenderSettings& settings,
+                  const FacetProgress& progress = {});
+
+// The exact one-sample map.
+BevelMap drawMap(const PreparedShape& prepared, int style, Light light);
+
+// prepareShape, drawPicture and, if asked, drawMap.
 Render renderShape(const Shape& shape, int width, int height, const RenderSettings& settings,
                    const FacetProgress& progress = {});
 

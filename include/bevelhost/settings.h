@@ -18,6 +18,13 @@
 //   "tolerance"  curve flattening in pixels, above 0
 //   "output"     where a batch writes the picture (not used for rendering)
 //   "maps"       a directory for position.png and intensity.png (likewise)
+//   "samples"    whole number 1 to 16, samples per pixel in each direction
+//   "depth"      percent 0 to 1000; "soften" pixels 0 to 64
+//   "highlight-opacity", "shadow-opacity"   percent 0 to 100
+//   "highlight-mode", "shadow-mode"   "normal", "screen", "multiply", "overlay"
+//   "background" a colour, or a PNG file's name ending in ".png", which the
+//                caller reads (RenderJob::backgroundFile)
+//   "zoom"       whole number 1 to 16
 //
 // Every key is optional but the source; the defaults are bevel-render's.  A
 // null value counts as absent.  Unknown keys are errors, so that a misspelt
@@ -50,6 +57,7 @@ struct RenderJob {
     RenderSettings settings;
     std::string output;
     std::string maps;
+    std::string backgroundFile;  // a PNG to read into settings.background
 };
 
 // The checked settings before anything is read from disk.
@@ -66,7 +74,11 @@ struct JobSettings {
     RenderSettings render;
     std::string output;
     std::string maps;
+    std::string backgroundFile;
 };
+
+// A name that ends in ".png" (in any case): a picture file, not a colour.
+bool namesPng(std::string_view text);
 
 // Throws SettingsError naming the key.
 JobSettings readJobSettings(const nlohmann::json& settings);

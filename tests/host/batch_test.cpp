@@ -72,6 +72,15 @@ TEST_F(Batch, EveryLineRendersWhatItsOptionsRender) {
          "--shadow '#200000' --band 9"},
         {R"("text": "Sg", "size": 30, "tolerance": 0.5, "style": 12, "canvas": "90x60")",
          "--text Sg --size 30 --tolerance 0.5 --style 12 --canvas 90x60"},
+        {R"("demo": "star", "style": 2, "samples": 3, "depth": 140, "soften": 2.5, )"
+         R"("highlight-opacity": 70, "highlight-mode": "screen", "shadow-opacity": 55, )"
+         R"("shadow-mode": "multiply", "background": "#e0d8c0", "zoom": 2)",
+         "--demo star --style 2 --samples 3 --depth 140 --soften 2.5 --highlight-opacity 70 "
+         "--highlight-mode screen --shadow-opacity 55 --shadow-mode multiply "
+         "--background '#e0d8c0' --zoom 2"},
+        {R"("demo": "ring", "background": ")" + std::string(BEVEL_SOURCE_DIR) +
+             R"(/examples/heart.png")",
+         "--demo ring --background " + std::string(BEVEL_SOURCE_DIR) + "/examples/heart.png"},
     };
     std::vector<std::string> lines;
     for (size_t i = 0; i < cases.size(); ++i) {

@@ -126,6 +126,19 @@ TEST_F(Cli, BadInvocationsFailWithOneClearLine) {
         {{"--shape", path("infinite.json").string(), "-o", png}, 1, "number 1e400 is out of range"},
         {{"--demo", "star", "-o", path("no-such-dir/out.png").string()}, 1, "cannot write"},
         {{"--text", "   ", "-o", png}, 1, "no outline"},
+        {{"--demo", "star", "--samples", "0", "-o", png}, 2, "--samples must be 1 to 16"},
+        {{"--demo", "star", "--depth", "-5", "-o", png}, 2, "--depth must be 0 to 1000, not -5"},
+        {{"--demo", "star", "--soften", "nan", "-o", png},
+         2,
+         "--soften: 'nan' is not a finite number"},
+        {{"--demo", "star", "--shadow-opacity", "101", "-o", png}, 2, "--shadow-opacity must be"},
+        {{"--demo", "star", "--highlight-mode", "dodge", "-o", png},
+         2,
+         "--highlight-mode must be normal, screen, multiply or overlay"},
+        {{"--demo", "star", "--background", "nope", "-o", png}, 2, "--background:"},
+        {{"--demo", "star", "--background", path("missing.png").string(), "-o", png},
+         1,
+         "cannot read"},
     };
     for (const BadCall& call : calls) {
         std::string cmd;
@@ -188,6 +201,30 @@ std::vector<uint16_t> grey16Of(const fs::path& file, unsigned& width) {
     if (!png_image_finish_read(&image, nullptr, samples.data(), 0, nullptr)) return {};
     width = image.width;
     return samples;
+}
+
+// A background colour fills every pixel; a background picture shows
+// through where it is opaque and stays clear where it is clear.
+TEST_F(Cli, LaysThePictureOverABackground) {
+    const fs::path clear = path("clear.png"), red = path("red.png"), over = path("over.png");
+    ASSERT_EQ(run({"--shape", path("square.json").string(), "-o", clear.string()}).exitCode, 0);
+    ASSERT_EQ(run({"--shape", path("square.json").string(), "--background", "#ff0000", "-o",
+                   red.string()})
+                  .exitCode,
+              0);
+    const Outcome o = run({"--shape", path("square.json").string(), "--background", clear.string(),
+                           "-o", over.string()});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    const std::vector<uint8_t> c = pixelsOf(clear), r = pixelsOf(red), v = pixelsOf(over);
+    ASSERT_EQ(r.size(), 64u * 48u * 4u + 1u);
+    for (size_t i = 3; i < 64u * 48u * 4u; i += 4) ASSERT_EQ(r[i], 255) << i;
+    EXPECT_EQ(r[0], 255);  // corner: the background
+    EXPECT_EQ(r[1], 0);
+    EXPECT_EQ(v[3], 0);  // the clear corner of the picture under it
+    const size_t inside = (10u * 64u + 30u) * 4u;
+    EXPECT_EQ(v[inside + 3], 255);
+    EXPECT_EQ(std::vector<uint8_t>(v.begin() + inside, v.begin() + inside + 4),
+              std::vector<uint8_t>(c.begin() + inside, c.begin() + inside + 4));
 }
 
 // The position map holds the library's raw position words.

@@ -6,6 +6,7 @@
 #include "bevelhost/compose.h"
 #include "bevelhost/demo_shapes.h"
 #include "bevelhost/error.h"
+#include "bevelhost/library_target.h"
 #include "bevelhost/render.h"
 #include "bevelhost/styles.h"
 #include "bevelhost/text.h"
@@ -41,33 +42,77 @@ TEST(Coverage, FillRules) {
     EXPECT_EQ(bevelhost::computeCoverage(s, 10, 10).inside[4 * 10 + 4], 0);
 }
 
-// The face takes the level of a facet that leans nowhere: with the light
-// from straight above that is index 11585 of the intensity curve, 162, the
-// level of every plane facet under that light.
-TEST(FaceLevel, FollowsTheLibrarysPlaneLight) {
-    EXPECT_EQ(bevelhost::faceLevel({0.0f, 0.0f}), 162);
-    EXPECT_EQ(bevelhost::faceLevel({135.0f, 0.0f}), 162);
-    EXPECT_EQ(bevelhost::faceLevel({0.0f, 90.0f}), 0);   // light along the face
-    EXPECT_EQ(bevelhost::faceLevel({0.0f, 180.0f}), 0);  // from below
+// Entries of the library's curve at the first index of some intensities.
+TEST(FaceLevel, CurveEntriesFollowTheRule) {
+    const struct {
+        int index;
+        uint8_t entry;
+    } cases[] = {{-5, 0},      {0, 0},       {1, 1},       {3, 2},       {2399, 63},   {2400, 64},
+                 {8191, 127},  {8192, 128},  {11511, 161}, {11512, 162}, {13984, 192}, {16381, 254},
+                 {16382, 254}, {16383, 255}, {16511, 255}, {20000, 255}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(bevelhost::intensityCurveEntry(c.index), c.entry) << c.index;
+    }
 }
 
-TEST(FaceLevel, PlaneBandUnderLightFromAboveLooksLikeTheFace) {
-    const Shape s{{rectangle(4.25, 4.25, 40.0, 40.0)}, FillRule::NonZero};
-    bevelhost::RenderSettings settings;
-    settings.light = {0.0f, 0.0f};
-    settings.band.width = 8.0;
-    const bevelhost::Render r = bevelhost::renderShape(s, 48, 48, settings);
-    const bevelhost::Rgb face = settings.colours.face;
-    for (int y = 5; y < 44; ++y) {
-        for (int x = 5; x < 44; ++x) {
-            const uint8_t* px = &r.picture.rgba[(y * 48 + x) * 4];
-            ASSERT_EQ(px[0], face.r);
-            ASSERT_EQ(px[1], face.g);
-            ASSERT_EQ(px[2], face.b);
-            ASSERT_EQ(px[3], 255);
+// A flat surface under light tilted by e has cosine cos e, whatever the
+// azimuth: index 16384 cos e of the curve.
+TEST(FaceLevel, IsTheCurveAtTheCosineOfTheTilt) {
+    const struct {
+        float tilt;
+        uint8_t level;
+    } cases[] = {{0.0f, 255}, {30.0f, 194}, {45.0f, 162}, {60.0f, 128},
+                 {89.9f, 6},  {90.0f, 0},   {120.0f, 0},  {180.0f, 0}};
+    for (const auto& c : cases) {
+        for (float azimuth : {0.0f, 45.0f, 210.0f}) {
+            EXPECT_EQ(bevelhost::faceLevel({azimuth, c.tilt}), c.level) << c.tilt << " " << azimuth;
         }
     }
-    EXPECT_EQ(r.picture.rgba[(2 * 48 + 2) * 4 + 3], 0);  // transparent outside
+}
+
+// The library's own plane, (nx, ny, 1) / sqrt 2, leaning straight away from
+// a light of tilt e + 45 makes the angle e with it: the library then lights
+// it as a flat surface under tilt e.  An independent check of the level.
+TEST(FaceLevel, MatchesTheLibrarysPlaneTurnedToTheSameAngle) {
+    for (float tilt : {10.0f, 30.0f, 45.0f, 60.0f, 75.0f}) {
+        uint8_t pixel[4] = {0xFF, 0xFF, 0, 0};
+        {
+            bevelhost::LibraryTarget target(1, 1, pixel, STYLE_PLANE, {0.0f, tilt + 45.0f});
+            bevelhost::FixedFacet square{
+                bevelhost::Facet::Kind::Quad, {0, 0, 65536, 0, 65536, 65536, 0, 65536}, -1.0, 0.0};
+            target.fill(square);
+        }
+        EXPECT_EQ(bevelhost::faceLevel({0.0f, tilt}), pixel[3]) << tilt;
+    }
+}
+
+// Light from the left at tilt 45: the left band faces the light (255), the
+// right band looks away from it (0), and the top and bottom bands, leaning
+// across the light, are darker (128) than the face (162).
+TEST(FaceLevel, BandsAcrossTheLightAreDarkerThanTheFace) {
+    const Shape s{{rectangle(4.25, 4.25, 40.0, 40.0)}, FillRule::NonZero};
+    bevelhost::RenderSettings settings;
+    settings.light = {0.0f, 45.0f};
+    settings.band.width = 8.0;
+    settings.samples = 1;
+    const bevelhost::Render r = bevelhost::renderShape(s, 48, 48, settings);
+    const auto at = [&](int x, int y) { return &r.picture.rgba[(y * 48 + x) * 4]; };
+    const bevelhost::Colours c = settings.colours;
+    const struct {
+        int x, y;
+        bevelhost::Rgb want;
+    } bands[] = {{24, 24, c.face}, {7, 24, c.highlight}, {41, 24, c.shadow}};
+    for (const auto& b : bands) {
+        EXPECT_EQ(at(b.x, b.y)[0], b.want.r) << b.x;
+        EXPECT_EQ(at(b.x, b.y)[1], b.want.g) << b.x;
+        EXPECT_EQ(at(b.x, b.y)[2], b.want.b) << b.x;
+    }
+    for (int y : {7, 41}) {
+        EXPECT_LT(at(24, y)[0], c.face.r);
+        EXPECT_LT(at(24, y)[1], c.face.g);
+        EXPECT_LT(at(24, y)[2], c.face.b);
+        EXPECT_GT(at(24, y)[2], c.shadow.b + 100);
+    }
 }
 
 TEST(Compose, ShadesAboveTowardHighlightAndBelowTowardShadow) {
@@ -96,6 +141,106 @@ TEST(Compose, ShadesAboveTowardHighlightAndBelowTowardShadow) {
     EXPECT_EQ(half.rgba[0], 150);
     EXPECT_EQ(half.rgba[1], 175);
     EXPECT_EQ(half.rgba[2], 50);
+}
+
+// Full light (255 above a level of 128) in each blend mode, with the face
+// (100, 150, 200) under the highlight (200, 100, 0).
+TEST(Compose, BlendModesAndOpacity) {
+    const struct {
+        bevelhost::BlendMode mode;
+        double opacity;
+        uint8_t want[3];
+    } cases[] = {
+        {bevelhost::BlendMode::Normal, 1.0, {200, 100, 0}},
+        {bevelhost::BlendMode::Normal, 0.5, {150, 125, 100}},
+        {bevelhost::BlendMode::Screen, 1.0, {222, 191, 200}},
+        {bevelhost::BlendMode::Multiply, 1.0, {78, 59, 0}},
+        {bevelhost::BlendMode::Overlay, 1.0, {157, 127, 145}},
+        {bevelhost::BlendMode::Screen, 0.0, {100, 150, 200}},
+    };
+    for (const auto& c : cases) {
+        bevelhost::Colours colours;
+        colours.face = {100, 150, 200};
+        colours.highlight = {200, 100, 0};
+        colours.highlightMode = c.mode;
+        colours.highlightOpacity = c.opacity;
+        // The shadow takes the same layer below the level.
+        colours.shadow = colours.highlight;
+        colours.shadowMode = c.mode;
+        colours.shadowOpacity = c.opacity;
+        const bevelhost::ShadeTable table(colours, 128);
+        for (uint8_t intensity : {uint8_t{255}, uint8_t{0}}) {
+            const bevelhost::Rgb got = table[intensity];
+            EXPECT_EQ(got.r, c.want[0]) << static_cast<int>(c.mode) << " " << c.opacity;
+            EXPECT_EQ(got.g, c.want[1]) << static_cast<int>(c.mode) << " " << c.opacity;
+            EXPECT_EQ(got.b, c.want[2]) << static_cast<int>(c.mode) << " " << c.opacity;
+        }
+    }
+    EXPECT_EQ(bevelhost::parseBlendMode("overlay"), bevelhost::BlendMode::Overlay);
+    EXPECT_FALSE(bevelhost::parseBlendMode("Overlay").has_value());
+}
+
+// Depth scales the departure from the face level: none at 0, twice at 200
+// (clamped at the full highlight and shadow).
+TEST(Compose, DepthScalesTheShading) {
+    bevelhost::Colours c;
+    c.face = {100, 100, 100};
+    c.highlight = {200, 200, 200};
+    c.shadow = {0, 0, 0};
+    const bevelhost::ShadeTable flat(c, 100, 0.0), deep(c, 100, 2.0), plain(c, 100, 1.0);
+    for (int i : {0, 50, 100, 177, 255}) {
+        EXPECT_EQ(flat[static_cast<uint8_t>(i)].r, 100) << i;
+    }
+    EXPECT_EQ(plain[50].r, 50);
+    EXPECT_EQ(deep[50].r, 0);
+    EXPECT_EQ(deep[75].r, 50);
+    EXPECT_EQ(deep[255].r, 200);
+    EXPECT_EQ(plain[255].r, 200);
+}
+
+TEST(Compose, BackgroundColourOrRepeatedPicture) {
+    bevelhost::Image picture{2, 1, {10, 20, 30, 255, 200, 100, 0, 128}};
+    bevelhost::Image none = picture;
+    bevelhost::layOver(none, {});
+    EXPECT_EQ(none.rgba, picture.rgba);
+
+    bevelhost::Background colour;
+    colour.kind = bevelhost::Background::Kind::Colour;
+    colour.colour = {0, 0, 255};
+    bevelhost::Image over = picture;
+    bevelhost::layOver(over, colour);
+    EXPECT_EQ(over.rgba, (std::vector<uint8_t>{10, 20, 30, 255, 100, 50, 127, 255}));
+
+    // A one-pixel picture repeats; its transparency stays where the picture is clear.
+    bevelhost::Background image;
+    image.kind = bevelhost::Background::Kind::Picture;
+    image.picture = {1, 1, {0, 255, 0, 0}};
+    bevelhost::Image clear{2, 1, {0, 0, 0, 0, 9, 9, 9, 255}};
+    bevelhost::layOver(clear, image);
+    EXPECT_EQ(clear.rgba, (std::vector<uint8_t>{0, 0, 0, 0, 9, 9, 9, 255}));
+    image.picture.rgba[3] = 255;
+    bevelhost::layOver(clear, image);
+    EXPECT_EQ(clear.rgba, (std::vector<uint8_t>{0, 255, 0, 255, 9, 9, 9, 255}));
+}
+
+// Soften blurs the shading among the shape's pixels only: pixels without a
+// colour of their own neither change nor pull their neighbours toward them.
+TEST(Compose, SoftenStaysWithinTheShape) {
+    bevelhost::ShadedPixels pixels(12, 1);
+    for (int x = 0; x < 12; ++x) {
+        pixels.colour[static_cast<size_t>(x)] =
+            x < 4 ? bevelhost::Rgb{250, 250, 250} : bevelhost::Rgb{50, 50, 50};
+        pixels.own[static_cast<size_t>(x)] = x < 8;
+    }
+    bevelhost::soften(pixels, 2.0);
+    const auto red = [&](int x) { return pixels.colour[static_cast<size_t>(x)].r; };
+    EXPECT_GT(red(0), red(3));  // the step is rounded
+    EXPECT_GT(red(3), 150);
+    EXPECT_LT(red(4), 150);
+    EXPECT_GT(red(4), red(7));
+    for (int x = 0; x + 1 < 8; ++x) EXPECT_GE(red(x), red(x + 1)) << x;
+    EXPECT_EQ(red(7), 50);   // far from the step, beside pixels that weigh nothing
+    EXPECT_EQ(red(10), 50);  // not a pixel of the shape: untouched
 }
 
 TEST(LibraryErrors, HaveTextNamingTheCode) {

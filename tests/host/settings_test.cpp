@@ -39,6 +39,12 @@ TEST(Settings, WrongSettingsNameTheirKey) {
         {{{"demo", "star"}, {"canvas", {20000, 10}}}, "\"canvas\" must be"},
         {{{"demo", "star"}, {"canvas", {10.5, 10}}}, "\"canvas\" must be"},
         {{{"demo", "star"}, {"tolerance", -1}}, "\"tolerance\" must be above 0"},
+        {{{"demo", "star"}, {"samples", 17}}, "\"samples\" must be 1 to 16"},
+        {{{"demo", "star"}, {"samples", 2.5}}, "\"samples\" must be a whole number"},
+        {{{"demo", "star"}, {"depth", -1}}, "\"depth\" must be 0 to 1000"},
+        {{{"demo", "star"}, {"shadow-opacity", 120}}, "\"shadow-opacity\" must be 0 to 100"},
+        {{{"demo", "star"}, {"highlight-mode", "dodge"}}, "\"highlight-mode\" must be"},
+        {{{"demo", "star"}, {"background", "nope"}}, "\"background\": colour 'nope'"},
         {{{"text", 5}}, "\"text\" must be a string"},
         {{{"shape", 5}}, "\"shape\" must be"},
         {{{"shape", "M 0 0 L 10 0 Q"}}, "setting \"shape\""},
@@ -125,6 +131,10 @@ TEST(Settings, NamesListEveryKeyOnce) {
     for (const char* key :
          {"text", "font", "size", "demo", "shape", "style", "band", "azimuth", "tilt", "sunken",
           "face", "highlight", "shadow", "canvas", "tolerance", "output", "maps"}) {
+        EXPECT_EQ(std::count(names.begin(), names.end(), key), 1) << key;
+    }
+    for (const char* key : {"samples", "depth", "soften", "highlight-opacity", "highlight-mode",
+                            "shadow-opacity", "shadow-mode", "background", "zoom"}) {
         EXPECT_EQ(std::count(names.begin(), names.end(), key), 1) << key;
     }
 }

@@ -17,6 +17,7 @@
 
 #include "bevelhost/error.h"
 #include "bevelhost/settings.h"
+#include "png_reader.h"
 #include "render_output.h"
 
 namespace bevelrender {
@@ -59,9 +60,12 @@ std::string outputOf(const std::string& text) {
 // Renders one line; returns why it failed, or an empty string.
 std::string runLine(const std::string& text) {
     try {
-        const bevelhost::RenderJob job =
-            bevelhost::renderJobFromSettings(nlohmann::json::parse(text));
+        bevelhost::RenderJob job = bevelhost::renderJobFromSettings(nlohmann::json::parse(text));
         if (job.output.empty()) throw bevelhost::SettingsError("no \"output\" file");
+        if (!job.backgroundFile.empty()) {
+            job.settings.background.kind = bevelhost::Background::Kind::Picture;
+            job.settings.background.picture = readRgbaPng(job.backgroundFile);
+        }
         const bevelhost::Render r =
             bevelhost::renderShape(job.shape, job.width, job.height, job.settings);
         writeRender(r, job.output, job.maps);

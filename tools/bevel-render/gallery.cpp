@@ -51,28 +51,36 @@ Gallery renderGallery(const bevelhost::Shape& shape, int cellWidth, int cellHeig
     }
     g.picture = {g.width, g.height,
                  std::vector<uint8_t>(static_cast<size_t>(g.width) * g.height * 4, 0)};
-    g.positions.assign(static_cast<size_t>(g.width) * g.height, 0);
-    g.intensities.assign(static_cast<size_t>(g.width) * g.height, 0);
+    if (settings.oneSampleMap) {
+        g.positions.assign(static_cast<size_t>(g.width) * g.height, 0);
+        g.intensities.assign(static_cast<size_t>(g.width) * g.height, 0);
+    }
 
+    const bevelhost::PreparedShape prepared =
+        bevelhost::prepareShape(shape, cellWidth, cellHeight, settings.band);
     for (int style = 0; style < bevelhost::kStyleCount; ++style) {
         const std::string name =
             std::to_string(style) + " " + std::string(bevelhost::styleName(style));
         progress.show("bevel-render: style " + std::to_string(style + 1) + "/15, " + name);
         bevelhost::RenderSettings s = settings;
         s.style = style;
-        const bevelhost::Render r = bevelhost::renderShape(shape, cellWidth, cellHeight, s);
+        s.background = {};  // laid under the whole grid at the end
         const int x0 = (style % columns) * pitchX;
         const int y0 = (style / columns) * pitchY;
-        bevelhost::paste(g.picture, r.picture, x0, y0);
-        for (int y = 0; y < cellHeight; ++y) {
-            for (int x = 0; x < cellWidth; ++x) {
-                const size_t i = static_cast<size_t>(y0 + y) * g.width + x0 + x;
-                g.positions[i] = r.map.position(x, y);
-                g.intensities[i] = r.map.intensity(x, y);
+        bevelhost::paste(g.picture, bevelhost::drawPicture(prepared, s), x0, y0);
+        if (settings.oneSampleMap) {
+            const bevelhost::BevelMap map = bevelhost::drawMap(prepared, style, s.light);
+            for (int y = 0; y < cellHeight; ++y) {
+                for (int x = 0; x < cellWidth; ++x) {
+                    const size_t i = static_cast<size_t>(y0 + y) * g.width + x0 + x;
+                    g.positions[i] = map.position(x, y);
+                    g.intensities[i] = map.intensity(x, y);
+                }
             }
         }
         paintLabel(g.picture, font, name, x0 + cellWidth / 2, y0 + cellHeight + kLabelHeight - 8);
     }
+    bevelhost::layOver(g.picture, settings.background);
     progress.clear();
     return g;
 }

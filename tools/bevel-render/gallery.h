@@ -13,7 +13,8 @@ namespace bevelrender {
 struct Gallery {
     bevelhost::Image picture;
     int width = 0, height = 0;
-    std::vector<uint16_t> positions;  // the cells' position maps in the same grid
+    // The cells' one-sample maps in the same grid, if settings.oneSampleMap.
+    std::vector<uint16_t> positions;
     std::vector<uint8_t> intensities;
 };
 

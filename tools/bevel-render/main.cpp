@@ -11,6 +11,7 @@
 #include "bevelhost/text.h"
 #include "gallery.h"
 #include "options.h"
+#include "png_reader.h"
 #include "png_writer.h"
 #include "progress.h"
 #include "render_output.h"
@@ -53,8 +54,7 @@ void renderOne(const Request& req, const Scene& scene, Progress& progress) {
         const int percent = static_cast<int>(100 * done / total);
         if (percent == shownPercent) return;
         shownPercent = percent;
-        progress.show("bevel-render: facets " + std::to_string(done) + "/" + std::to_string(total) +
-                      " (" + std::to_string(percent) + "%)");
+        progress.show("bevel-render: drawing " + std::to_string(percent) + "%");
     };
     bevelhost::FacetProgress callback;
     if (progress.enabled()) callback = onFacet;
@@ -68,11 +68,17 @@ void renderAllStyles(const Request& req, const Scene& scene, Progress& progress)
     const Gallery g = renderGallery(scene.shape, scene.width, scene.height, req.settings,
                                     req.galleryColumns, req.font, progress);
     if (!req.mapsDir.empty()) writeMaps(req.mapsDir, g.width, g.height, g.positions, g.intensities);
-    writeRgbaPng(req.output, g.picture);
+    writeRgbaPng(req.output, req.settings.zoom > 1
+                                 ? bevelhost::enlarged(g.picture, req.settings.zoom)
+                                 : g.picture);
 }
 
-int run(const Request& req) {
+int run(Request req) {
     Progress progress;
+    if (!req.backgroundFile.empty()) {
+        req.settings.background.kind = bevelhost::Background::Kind::Picture;
+        req.settings.background.picture = readRgbaPng(req.backgroundFile);
+    }
     const Scene scene = sceneFor(req);
     if (req.gallery) {
         renderAllStyles(req, scene, progress);

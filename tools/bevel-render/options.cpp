@@ -105,6 +105,12 @@ void parseCanvas(const std::string& text, Request& r) {
 
 }  // namespace
 
+const CLI::Validator& decimalOption() { return kDecimal; }
+const CLI::Validator& integerOption() { return kInteger; }
+double optionInRange(double v, double low, double high, const char* option) {
+    return inRange(v, low, high, option);
+}
+
 void defineOptions(CLI::App& app, RawOptions& raw) {
     app.description(
         "Renders the lit bevel of a shape into a PNG through the bevel library.\n"
@@ -144,6 +150,7 @@ void defineOptions(CLI::App& app, RawOptions& raw) {
     app.add_option("--highlight", raw.highlight, "Highlight colour #rrggbb")
         ->default_str("#ffffff");
     app.add_option("--shadow", raw.shadow, "Shadow colour #rrggbb")->default_str("#000000");
+    definePictureOptions(app, raw.picture);
     app.add_option("--tolerance", raw.tolerance, "Curve flattening tolerance in pixels")
         ->capture_default_str()
         ->transform(kDecimal);
@@ -198,6 +205,8 @@ Request checkedRequest(const RawOptions& raw) {
     if (raw.output.empty()) throw UsageError{"--output must name a file"};
     r.output = raw.output;
     r.mapsDir = raw.mapsDir;
+    r.settings.oneSampleMap = !raw.mapsDir.empty();
+    checkPictureOptions(raw.picture, r);
     return r;
 }
 

@@ -25,6 +25,14 @@ struct Request {
     bevelhost::RenderSettings settings;
     std::string mapsDir;
     std::string output;
+    std::string backgroundFile;  // a PNG to lay the picture over, read by run()
+};
+
+// The picture's controls as CLI11 fills them (picture_options.cpp).
+struct RawPictureOptions {
+    int samples = 4, zoom = 1;
+    double depth = 100.0, soften = 0.0, highlightOpacity = 100.0, shadowOpacity = 100.0;
+    std::string highlightMode = "normal", shadowMode = "normal", background;
 };
 
 // Raw option values as CLI11 fills them.
@@ -34,9 +42,11 @@ struct RawOptions {
     double textSize = 160.0, azimuth = 45.0, tilt = 30.0, band = 12.0, tolerance = 0.1;
     int columns = 5;
     bool gallery = false, sunken = false;
+    RawPictureOptions picture;
 };
 
 void defineOptions(CLI::App& app, RawOptions& raw);
+void definePictureOptions(CLI::App& app, RawPictureOptions& raw);
 
 // A bad argument: reported with exit code 2.
 struct UsageError {
@@ -45,5 +55,12 @@ struct UsageError {
 
 // Throws UsageError.
 Request checkedRequest(const RawOptions& raw);
+
+// What every numeric option goes through: its text read as an exact
+// decimal or integer, and its value checked against a range (UsageError).
+const CLI::Validator& decimalOption();
+const CLI::Validator& integerOption();
+double optionInRange(double v, double low, double high, const char* option);
+void checkPictureOptions(const RawPictureOptions& raw, Request& request);
 
 }  // namespace bevelrender

@@ -1,5 +1,6 @@
 #include "bevelhost/compose.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -11,22 +12,44 @@ namespace bevelhost {
 
 namespace {
 
-uint8_t mix(uint8_t from, uint8_t to, double t) {
+uint8_t mix(uint8_t from, double to, double t) {
     return integerFrom<uint8_t>(std::round(from + (to - from) * t));
 }
 
-Rgb mix(Rgb from, Rgb to, double t) {
-    return {mix(from.r, to.r, t), mix(from.g, to.g, t), mix(from.b, to.b, t)};
+double blendChannel(BlendMode mode, double a, double b) {
+    switch (mode) {
+        case BlendMode::Normal:
+            return b;
+        case BlendMode::Screen:
+            return 1.0 - (1.0 - a) * (1.0 - b);
+        case BlendMode::Multiply:
+            return a * b;
+        case BlendMode::Overlay:
+            return a < 0.5 ? 2.0 * a * b : 1.0 - 2.0 * (1.0 - a) * (1.0 - b);
+    }
+    return b;
 }
 
-// The face colour moved toward the highlight or the shadow by how far the
-// intensity lies above or below the face level.
-Rgb shade(const Colours& c, uint8_t intensity, uint8_t level) {
-    if (intensity >= level) {
-        if (level == 255) return c.face;
-        return mix(c.face, c.highlight, (intensity - level) / (255.0 - level));
+// The face laid under `layer` in `mode`, `amount` of the way (0 to 1).
+Rgb toward(Rgb face, Rgb layer, BlendMode mode, double amount) {
+    const auto channel = [&](uint8_t a, uint8_t b) {
+        const double target =
+            mode == BlendMode::Normal ? b : 255.0 * blendChannel(mode, a / 255.0, b / 255.0);
+        return mix(a, target, amount);
+    };
+    return {channel(face.r, layer.r), channel(face.g, layer.g), channel(face.b, layer.b)};
+}
+
+// `top` with alpha `topAlpha` over `under` (RGBA, not premultiplied).
+void over(const uint8_t* top, uint8_t topAlpha, const uint8_t* under, uint8_t* out) {
+    const double a = topAlpha / 255.0;
+    const double ua = under[3] / 255.0;
+    const double outA = a + ua * (1.0 - a);
+    if (outA == 0.0) return;
+    for (int k = 0; k < 3; ++k) {
+        out[k] = integerFrom<uint8_t>(std::round((top[k] * a + under[k] * ua * (1.0 - a)) / outA));
     }
-    return mix(c.face, c.shadow, (level - intensity) / static_cast<double>(level));
+    out[3] = integerFrom<uint8_t>(std::round(outA * 255.0));
 }
 
 int hexDigit(char c) {
@@ -49,36 +72,81 @@ Rgb parseColour(std::string_view text) {
             static_cast<uint8_t>(v[4] * 16 + v[5])};
 }
 
-Image composePicture(const BevelMap& map, const Coverage& coverage, const Colours& colours,
-                     uint8_t faceLevel) {
-    const int w = map.width;
-    const int h = map.height;
-    std::vector<Rgb> colour(static_cast<size_t>(w) * h, colours.face);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const size_t i = static_cast<size_t>(y) * w + x;
-            if (coverage.inside[i] && map.position(x, y) != kUnwrittenPosition) {
-                colour[i] = shade(colours, map.intensity(x, y), faceLevel);
+std::optional<BlendMode> parseBlendMode(std::string_view text) {
+    if (text == "normal") return BlendMode::Normal;
+    if (text == "screen") return BlendMode::Screen;
+    if (text == "multiply") return BlendMode::Multiply;
+    if (text == "overlay") return BlendMode::Overlay;
+    return std::nullopt;
+}
+
+ShadeTable::ShadeTable(const Colours& c, uint8_t level, double depth) : face_(c.face) {
+    for (int i = 0; i < 256; ++i) {
+        // How far toward full light (+1) or full shade (-1) the intensity lies.
+        double lift = 0.0;
+        if (i >= level) {
+            if (level < 255) lift = (i - level) / (255.0 - level);
+        } else {
+            lift = -(level - i) / static_cast<double>(level);
+        }
+        lift = std::clamp(lift * depth, -1.0, 1.0);
+        lit_[static_cast<size_t>(i)] =
+            lift >= 0.0 ? toward(c.face, c.highlight, c.highlightMode, lift * c.highlightOpacity)
+                        : toward(c.face, c.shadow, c.shadowMode, -lift * c.shadowOpacity);
+    }
+}
+
+ShadedPixels::ShadedPixels(int w, int h)
+    : width(w), height(h), colour(static_cast<size_t>(w) * h), own(static_cast<size_t>(w) * h, 0) {}
+
+void ShadedPixels::add(const SampleTile& tile, const ShadeTable& shades) {
+    const int s = tile.samples;
+    for (int py = 0; py < tile.rows; ++py) {
+        for (int px = 0; px < tile.columns; ++px) {
+            uint32_t sum[3] = {0, 0, 0};
+            uint32_t count = 0;
+            for (int sy = py * s; sy < (py + 1) * s; ++sy) {
+                for (int sx = px * s; sx < (px + 1) * s; ++sx) {
+                    if (!tile.inside[static_cast<size_t>(sy) * tile.stride + sx]) continue;
+                    const Rgb c = tile.position(sx, sy) == kUnwrittenPosition
+                                      ? shades.face()
+                                      : shades[tile.intensity(sx, sy)];
+                    sum[0] += c.r;
+                    sum[1] += c.g;
+                    sum[2] += c.b;
+                    ++count;
+                }
             }
+            if (count == 0) continue;
+            const size_t i =
+                static_cast<size_t>(tile.firstRow + py) * width + tile.firstColumn + px;
+            const auto average = [&](uint32_t v) {
+                return static_cast<uint8_t>((v + count / 2) / count);
+            };
+            colour[i] = {average(sum[0]), average(sum[1]), average(sum[2])};
+            own[i] = 1;
         }
     }
-    // A partly covered pixel whose centre lies outside takes the colour of a
-    // neighbour inside, so that antialiased edges keep the band's shading.
+}
+
+Image finishPicture(const ShadedPixels& pixels, const Coverage& coverage, Rgb face) {
+    const int w = pixels.width;
+    const int h = pixels.height;
     Image img{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 0)};
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const size_t i = static_cast<size_t>(y) * w + x;
             if (coverage.alpha[i] == 0) continue;
-            Rgb c = colour[i];
-            if (!coverage.inside[i]) {
+            Rgb c = pixels.own[i] ? pixels.colour[i] : face;
+            if (!pixels.own[i]) {
                 for (int dy = -1; dy <= 1; ++dy) {
                     for (int dx = -1; dx <= 1; ++dx) {
                         const int nx = x + dx, ny = y + dy;
                         if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
                         const size_t j = static_cast<size_t>(ny) * w + nx;
-                        if (coverage.inside[j]) {
-                            c = colour[j];
-                            dy = dx = 2;  // first inside neighbour wins
+                        if (pixels.own[j]) {
+                            c = pixels.colour[j];
+                            dy = dx = 2;  // first neighbour with a colour wins
                         }
                     }
                 }
@@ -91,6 +159,49 @@ Image composePicture(const BevelMap& map, const Coverage& coverage, const Colour
         }
     }
     return img;
+}
+
+Image composePicture(const BevelMap& map, const Coverage& coverage, const Colours& colours,
+                     uint8_t faceLevel) {
+    ShadedPixels pixels(map.width, map.height);
+    pixels.add(SampleTile{1, 0, map.width, 0, map.height, map.width, map.bytes.data(),
+                          coverage.inside.data()},
+               ShadeTable(colours, faceLevel));
+    return finishPicture(pixels, coverage, colours.face);
+}
+
+void layOver(Image& picture, const Background& background) {
+    if (background.kind == Background::Kind::None) return;
+    const Image& under = background.picture;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            uint8_t* d = &picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4];
+            uint8_t b[4] = {background.colour.r, background.colour.g, background.colour.b, 255};
+            if (background.kind == Background::Kind::Picture) {
+                const size_t j =
+                    (static_cast<size_t>(y % under.height) * under.width + x % under.width) * 4;
+                for (int k = 0; k < 4; ++k) b[k] = under.rgba[j + static_cast<size_t>(k)];
+            }
+            const uint8_t top[4] = {d[0], d[1], d[2], d[3]};
+            over(top, d[3], b, d);
+        }
+    }
+}
+
+Image enlarged(const Image& picture, int factor) {
+    if (factor < 1 || picture.width > 16384 / factor || picture.height > 16384 / factor) {
+        throw Error("an enlarged picture may be at most 16384 pixels in each direction");
+    }
+    Image out{picture.width * factor, picture.height * factor, {}};
+    out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            const size_t from = (static_cast<size_t>(y / factor) * picture.width + x / factor) * 4;
+            std::copy_n(&picture.rgba[from], 4,
+                        &out.rgba[(static_cast<size_t>(y) * out.width + x) * 4]);
+        }
+    }
+    return out;
 }
 
 void paste(Image& canvas, const Image& part, int x0, int y0) {
@@ -108,17 +219,12 @@ void paste(Image& canvas, const Image& part, int x0, int y0) {
 }
 
 void paintFlat(Image& canvas, const Coverage& coverage, Rgb colour) {
+    const uint8_t top[4] = {colour.r, colour.g, colour.b, 0};
     for (size_t i = 0; i < coverage.alpha.size(); ++i) {
-        const double a = coverage.alpha[i] / 255.0;
-        if (a == 0.0) continue;
+        if (coverage.alpha[i] == 0) continue;
         uint8_t* d = &canvas.rgba[i * 4];
-        const double da = d[3] / 255.0;
-        const double outA = a + da * (1.0 - a);
-        const uint8_t src[3] = {colour.r, colour.g, colour.b};
-        for (int k = 0; k < 3; ++k) {
-            d[k] = integerFrom<uint8_t>(std::round((src[k] * a + d[k] * da * (1.0 - a)) / outA));
-        }
-        d[3] = integerFrom<uint8_t>(std::round(outA * 255.0));
+        const uint8_t under[4] = {d[0], d[1], d[2], d[3]};
+        over(top, coverage.alpha[i], under, d);
     }
 }
 

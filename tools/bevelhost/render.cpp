@@ -21,20 +21,69 @@ void requireFixedRange(const Shape& shape) {
     }
 }
 
+void requireWithin(double v, double low, double high, const char* what) {
+    if (!(v >= low && v <= high)) {
+        throw Error(std::string(what) + " must be " + shortNumber(low) + " to " +
+                    shortNumber(high) + ", not " + shortNumber(v));
+    }
+}
+
+void requirePictureControls(const RenderSettings& s) {
+    requireWithin(s.depthPercent, 0.0, kMaxDepthPercent, "the depth");
+    requireWithin(s.softenPixels, 0.0, kMaxSoftenPixels, "the softening");
+    requireWithin(s.colours.highlightOpacity, 0.0, 1.0, "the highlight opacity");
+    requireWithin(s.colours.shadowOpacity, 0.0, 1.0, "the shadow opacity");
+    requireWithin(s.zoom, 1.0, kMaxZoom, "the zoom");
+    const Background& b = s.background;
+    if (b.kind == Background::Kind::Picture &&
+        (b.picture.width < 1 || b.picture.height < 1 ||
+         b.picture.rgba.size() != static_cast<size_t>(b.picture.width) * b.picture.height * 4)) {
+        throw Error("the background picture has no pixels");
+    }
+}
+
 }  // namespace
+
+PreparedShape prepareShape(const Shape& shape, int width, int height, const BandOptions& band) {
+    requireCanvas(width, height);
+    requireBandFitsCanvas(band.width, width, height);
+    requireFixedRange(shape);
+    PreparedShape p;
+    p.width = width;
+    p.height = height;
+    p.facets = buildBandFacets(shape, band, maxFacets(width, height));
+    p.region = shape;
+    p.coverage = computeCoverage(p.region, width, height);
+    return p;
+}
+
+Image drawPicture(const PreparedShape& p, const RenderSettings& settings,
+                  const FacetProgress& progress) {
+    requirePictureControls(settings);
+    const ShadeTable shades(settings.colours, faceLevel(settings.light),
+                            settings.depthPercent / 100.0);
+    ShadedPixels pixels(p.width, p.height);
+    drawSampledMap(
+        p.facets, p.region, p.width, p.height, settings.samples, settings.style, settings.light,
+        [&](const SampleTile& tile) { pixels.add(tile, shades); }, progress);
+    soften(pixels, settings.softenPixels);
+    Image picture = finishPicture(pixels, p.coverage, settings.colours.face);
+    layOver(picture, settings.background);
+    return picture;
+}
+
+BevelMap drawMap(const PreparedShape& p, int style, Light light) {
+    return renderBevelMap(p.facets, p.coverage, style, light);
+}
 
 Render renderShape(const Shape& shape, int width, int height, const RenderSettings& settings,
                    const FacetProgress& progress) {
-    requireCanvas(width, height);
-    requireBandFitsCanvas(settings.band.width, width, height);
-    requireFixedRange(shape);
+    PreparedShape p = prepareShape(shape, width, height, settings.band);
     Render r;
-    const std::vector<Facet> facets =
-        buildBandFacets(shape, settings.band, maxFacets(width, height));
-    r.coverage = computeCoverage(shape, width, height);
-    r.map = renderBevelMap(facets, r.coverage, settings.style, settings.light, progress);
-    const uint8_t level = faceLevel(settings.light);
-    r.picture = composePicture(r.map, r.coverage, settings.colours, level);
+    r.picture = drawPicture(p, settings, progress);
+    if (settings.zoom > 1) r.picture = enlarged(r.picture, settings.zoom);
+    if (settings.oneSampleMap) r.map = drawMap(p, settings.style, settings.light);
+    r.coverage = std::move(p.coverage);
     return r;
 }
 

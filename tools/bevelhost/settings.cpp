@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "bevelhost/demo_shapes.h"
+#include "bevelhost/numbers.h"
 #include "bevelhost/path.h"
 #include "bevelhost/shape_file.h"
 #include "bevelhost/styles.h"
@@ -94,6 +95,26 @@ CanvasSize canvas(const json& v, std::string_view key) {
     return {*w, *h};
 }
 
+double numberIn(const json& v, std::string_view key, double low, double high) {
+    const double d = number(v, key);
+    if (d < low || d > high) bad(key, "must be " + shortNumber(low) + " to " + shortNumber(high));
+    return d;
+}
+
+int wholeIn(const json& v, std::string_view key, int low, int high) {
+    if (!v.is_number_integer()) bad(key, "must be a whole number");
+    const auto n = v.get<long long>();
+    if (n < low || n > high)
+        bad(key, "must be " + std::to_string(low) + " to " + std::to_string(high));
+    return static_cast<int>(n);
+}
+
+BlendMode mode(const json& v, std::string_view key) {
+    const auto m = parseBlendMode(text(v, key));
+    if (!m) bad(key, "must be \"normal\", \"screen\", \"multiply\" or \"overlay\"");
+    return *m;
+}
+
 using Apply = void (*)(const json& value, std::string_view key, JobSettings& s);
 
 struct Setting {
@@ -155,7 +176,45 @@ const std::array kSettings{
                             JobSettings& s) { s.tolerance = positive(v, k); }},
     Setting{"output",
             [](const json& v, std::string_view k, JobSettings& s) { s.output = text(v, k); }},
-    Setting{"maps", [](const json& v, std::string_view k, JobSettings& s) { s.maps = text(v, k); }},
+    Setting{"maps",
+            [](const json& v, std::string_view k, JobSettings& s) {
+                s.maps = text(v, k);
+                s.render.oneSampleMap = !s.maps.empty();
+            }},
+    Setting{"samples", [](const json& v, std::string_view k,
+                          JobSettings& s) { s.render.samples = wholeIn(v, k, 1, kMaxSamples); }},
+    Setting{"depth",
+            [](const json& v, std::string_view k, JobSettings& s) {
+                s.render.depthPercent = numberIn(v, k, 0.0, kMaxDepthPercent);
+            }},
+    Setting{"soften",
+            [](const json& v, std::string_view k, JobSettings& s) {
+                s.render.softenPixels = numberIn(v, k, 0.0, kMaxSoftenPixels);
+            }},
+    Setting{"highlight-opacity",
+            [](const json& v, std::string_view k, JobSettings& s) {
+                s.render.colours.highlightOpacity = numberIn(v, k, 0.0, 100.0) / 100.0;
+            }},
+    Setting{"highlight-mode", [](const json& v, std::string_view k,
+                                 JobSettings& s) { s.render.colours.highlightMode = mode(v, k); }},
+    Setting{"shadow-opacity",
+            [](const json& v, std::string_view k, JobSettings& s) {
+                s.render.colours.shadowOpacity = numberIn(v, k, 0.0, 100.0) / 100.0;
+            }},
+    Setting{"shadow-mode", [](const json& v, std::string_view k,
+                              JobSettings& s) { s.render.colours.shadowMode = mode(v, k); }},
+    Setting{"background",
+            [](const json& v, std::string_view k, JobSettings& s) {
+                const std::string t = text(v, k);
+                if (namesPng(t)) {
+                    s.backgroundFile = t;
+                } else {
+                    s.render.background.kind = Background::Kind::Colour;
+                    s.render.background.colour = colour(v, k);
+                }
+            }},
+    Setting{"zoom", [](const json& v, std::string_view k,
+                       JobSettings& s) { s.render.zoom = wholeIn(v, k, 1, kMaxZoom); }},
 };
 
 const Setting* findSetting(std::string_view key) {
@@ -243,11 +302,19 @@ RenderJob prepareJob(const JobSettings& s) {
     std::optional<CanvasSize> fromFile;
     if (source.canvasWidth) fromFile = CanvasSize{*source.canvasWidth, *source.canvasHeight};
     Placement placed = placeOnCanvas(source.shape, s.canvas, fromFile);
-    return {std::move(placed.shape), placed.width, placed.height, s.render, s.output, s.maps};
+    return {std::move(placed.shape), placed.width, placed.height, s.render, s.output, s.maps,
+            s.backgroundFile};
 }
 
 RenderJob renderJobFromSettings(const json& settings) {
     return prepareJob(readJobSettings(settings));
+}
+
+bool namesPng(std::string_view text) {
+    if (text.size() < 4) return false;
+    std::string tail(text.substr(text.size() - 4));
+    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".png";
 }
 
 std::vector<std::string_view> settingNames() {

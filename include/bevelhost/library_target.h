@@ -1,0 +1,40 @@
+// The bevel library bound to one bitmap for the length of a draw.
+//
+// The library keeps one global context (bound bitmap, style, light, error
+// code), so nothing that draws through it is thread-safe by itself.  A
+// LibraryTarget holds a process-wide lock from its construction to its
+// destruction: draws of bevelhost from several threads take turns.  Code
+// that calls bevel.h directly must not run while a LibraryTarget exists.
+#pragma once
+
+#include <mutex>
+
+#include "bevelhost/fixed16.h"
+
+namespace bevelhost {
+
+struct Light {
+    float azimuthDegrees = 45.0f;  // 0: from the left, 90: from the top (clockwise on screen)
+    float tiltDegrees = 30.0f;     // angle from straight above
+};
+
+class LibraryTarget {
+  public:
+    // Binds width x height 32-bit pixels, top row first.  Throws Error with
+    // the library's error text if the library refuses them.
+    LibraryTarget(int width, int height, void* pixels, int style, Light light);
+    // Binds the library to an empty bitmap, so that no later fill can reach
+    // the pixels once their owner has freed them.
+    ~LibraryTarget();
+
+    LibraryTarget(const LibraryTarget&) = delete;
+    LibraryTarget& operator=(const LibraryTarget&) = delete;
+
+    // Throws Error with the library's error text if the fill fails.
+    void fill(const FixedFacet& facet);
+
+  private:
+    std::unique_lock<std::mutex> lock_;
+};
+
+}  // namespace bevelhost

@@ -1,0 +1,51 @@
+// The bevel map drawn at samples x samples per pixel, one strip at a time.
+//
+// A supersampled map of the whole picture would take samples^2 times the
+// memory of the picture.  Drawn in strips of a few pixel rows (and, on very
+// wide pictures, in tiles across each strip) it takes one strip: facets are
+// binned by the strips their rows cover and translated into each strip in
+// 16.16 fixed point.  Each tile goes to the visitor as soon as it is drawn;
+// tiles share nothing but the bins, so they could be drawn side by side.
+// Like every draw, this holds the library's lock while it runs.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "bevelhost/bevel_map.h"
+#include "bevelhost/facets.h"
+#include "bevelhost/geometry.h"
+
+namespace bevelhost {
+
+inline constexpr int kMaxSamples = 16;
+
+// One drawn tile: the pixels [firstColumn, firstColumn + columns) x
+// [firstRow, firstRow + rows) of the picture, each as samples x samples
+// BevelPixels.  Sample (sx, sy) of the tile covers the picture point
+// ((firstColumn * samples + sx + 0.5) / samples, ... ).
+struct SampleTile {
+    int samples = 1;
+    int firstColumn = 0, columns = 0;
+    int firstRow = 0, rows = 0;
+    int stride = 0;                   // samples per row of `map` and `inside`
+    const uint8_t* map = nullptr;     // BevelPixels, top sample row first
+    const uint8_t* inside = nullptr;  // 1 where the sample's centre lies in the region
+
+    uint16_t position(int sx, int sy) const;
+    uint8_t intensity(int sx, int sy) const;
+};
+
+using TileVisitor = std::function<void(const SampleTile&)>;
+
+// Draws the facets over a width x height picture at samples x samples per
+// pixel (1 to kMaxSamples).  Samples inside `region` are open to the facets,
+// the others start at position 0 as in blankMap.  At one sample the tiles
+// hold exactly the bytes of renderBevelMap.  Progress counts tiles.  Throws
+// Error for a shape out of range or a facet too large to supersample.
+void drawSampledMap(const std::vector<Facet>& facets, const Shape& region, int width, int height,
+                    int samples, int style, Light light, const TileVisitor& visit,
+                    const FacetProgress& progress = {});
+
+}  // namespace bevelhost

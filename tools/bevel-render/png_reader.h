@@ -1,0 +1,13 @@
+// Reading a PNG file as 8-bit RGBA.
+#pragma once
+
+#include <string>
+
+#include "bevelhost/compose.h"
+
+namespace bevelrender {
+
+// Throws bevelhost::Error naming the file.
+bevelhost::Image readRgbaPng(const std::string& path);
+
+}  // namespace bevelrender

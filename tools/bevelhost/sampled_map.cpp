@@ -1,0 +1,272 @@
+#include "bevelhost/sampled_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "bevelhost/error.h"
+#include "bevelhost/fixed16.h"
+#include "filled_spans.h"
+
+namespace bevelhost {
+
+namespace {
+
+constexpr int kBytesPerPixel = 4;
+
+// Sample rows of one strip and sample columns of one tile: a 2 MB buffer.
+constexpr int kStripSamples = 64;
+constexpr int kTileSamples = 8192;
+
+// A supersampled facet may span this many samples: with tiles of
+// kTileSamples, every corner of a facet that reaches into a tile then lies
+// within +-24576 samples of the tile's origin, inside the range of 16.16.
+constexpr double kMaxFacetSpan = 16384.0;
+// Long quads are cut along their outer line into pieces this long.
+constexpr double kPieceLength = 8192.0;
+
+constexpr double kFixedOne = 65536.0;
+
+// A facet in sample coordinates of the whole picture, in 16.16 but wider
+// than 32 bits, with its bounding rows and columns of samples.
+struct SampledFacet {
+    Facet::Kind kind;
+    int64_t points[8];
+    double nx, ny;
+    int64_t xMin, xMax, yMin, yMax;
+};
+
+int cornerCount(const Facet& f) { return f.kind == Facet::Kind::Quad ? 4 : 3; }
+
+Bounds facetBounds(const Facet& f) {
+    Bounds b{f.points[0].x, f.points[0].y, f.points[0].x, f.points[0].y};
+    for (int i = 1; i < cornerCount(f); ++i) {
+        b.minX = std::min(b.minX, f.points[i].x);
+        b.minY = std::min(b.minY, f.points[i].y);
+        b.maxX = std::max(b.maxX, f.points[i].x);
+        b.maxY = std::max(b.maxY, f.points[i].y);
+    }
+    return b;
+}
+
+double span(const Bounds& b) { return std::max(b.maxX - b.minX, b.maxY - b.minY); }
+
+double distanceToLine(Point p, Point a, Point b) {
+    const Point d = b - a;
+    return cross(d, p - a) / std::hypot(d.x, d.y);
+}
+
+// Cuts a quad whose inner line runs through P2 and P3 into pieces along its
+// outer line; every piece keeps the quad's outer and inner lines, so its
+// positions are the quad's.
+void appendPieces(const Facet& f, double scale, std::vector<Facet>& out) {
+    const Point p0 = f.points[0], p1 = f.points[1], p2 = f.points[2], p3 = f.points[3];
+    const double d2 = distanceToLine(p2, p0, p1);
+    const double d3 = distanceToLine(p3, p0, p1);
+    const double outer = std::hypot(p1.x - p0.x, p1.y - p0.y) * scale;
+    if (f.kind != Facet::Kind::Quad || std::abs(d2 - d3) > 1e-9 * std::abs(d2) + 1e-12 ||
+        outer <= kPieceLength) {
+        out.push_back(f);
+        return;
+    }
+    const int count = static_cast<int>(std::ceil(outer / kPieceLength));
+    auto outerAt = [&](int i) { return p0 + (static_cast<double>(i) / count) * (p1 - p0); };
+    auto innerAt = [&](int i) { return p3 + (static_cast<double>(i) / count) * (p2 - p3); };
+    for (int i = 0; i < count; ++i) {
+        Facet piece = f;
+        piece.points = {outerAt(i), outerAt(i + 1), innerAt(i + 1), innerAt(i)};
+        out.push_back(piece);
+    }
+}
+
+int64_t sampleFixed(double pixels, int samples) {
+    // |pixels| <= 16383 and samples <= 16: below 2^34, exact in double.
+    return static_cast<int64_t>(std::floor(pixels * samples * kFixedOne + 0.5));
+}
+
+SampledFacet sampled(const Facet& f, int samples) {
+    SampledFacet s{f.kind, {}, f.nx, f.ny, 0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        s.points[2 * i] = sampleFixed(f.points[i].x, samples);
+        s.points[2 * i + 1] = sampleFixed(f.points[i].y, samples);
+    }
+    s.xMin = s.yMin = std::numeric_limits<int64_t>::max();
+    s.xMax = s.yMax = std::numeric_limits<int64_t>::min();
+    for (int i = 0; i < cornerCount(f); ++i) {
+        // Whole samples, one more on each side for the library's rounding.
+        const int64_t x = s.points[2 * i] >> 16, y = s.points[2 * i + 1] >> 16;
+        s.xMin = std::min(s.xMin, x - 1);
+        s.xMax = std::max(s.xMax, x + 1);
+        s.yMin = std::min(s.yMin, y - 1);
+        s.yMax = std::max(s.yMax, y + 1);
+    }
+    return s;
+}
+
+// The facets in picture samples.  Points are checked in pixels first, so
+// that a shape out of range fails as it does for the one-sample map.
+std::vector<SampledFacet> sampledFacets(const std::vector<Facet>& facets, int samples) {
+    std::vector<Facet> pieces;
+    for (const Facet& f : facets) {
+        (void)toFixedFacet(f);
+        if (samples == 1) {
+            pieces.push_back(f);  // corners within +-16383 pixels fit every tile
+        } else {
+            appendPieces(f, samples, pieces);
+        }
+    }
+    std::vector<SampledFacet> out;
+    out.reserve(pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (samples > 1 && span(facetBounds(pieces[i])) * samples > kMaxFacetSpan) {
+            throw Error("a facet of the band spans more than " +
+                        std::to_string(static_cast<int>(kMaxFacetSpan)) + " samples at " +
+                        std::to_string(samples) +
+                        " samples per pixel; use fewer samples or a narrower band");
+        }
+        out.push_back(sampled(pieces[i], samples));
+    }
+    return out;
+}
+
+// Indices of the items whose rows [yMin, yMax] meet each strip of
+// `stripRows` rows.
+template <typename RowsOf>
+std::vector<std::vector<uint32_t>> binByStrip(size_t count, int stripRows, int strips,
+                                              RowsOf rowsOf) {
+    std::vector<std::vector<uint32_t>> bins(static_cast<size_t>(strips));
+    for (size_t i = 0; i < count; ++i) {
+        const auto [yMin, yMax] = rowsOf(i);
+        const int64_t first = yMin < 0 ? 0 : yMin / stripRows;
+        const int64_t last = std::min<int64_t>(strips - 1, yMax / stripRows);
+        for (int64_t k = first; k <= last; ++k) bins[static_cast<size_t>(k)].push_back(uint32_t(i));
+    }
+    return bins;
+}
+
+BevelFixed16 narrowed(int64_t fixed) {
+    if (fixed < std::numeric_limits<int32_t>::min() ||
+        fixed > std::numeric_limits<int32_t>::max()) {
+        throw Error("a facet reaches beyond the range of 16.16 coordinates in its strip");
+    }
+    return static_cast<BevelFixed16>(fixed);
+}
+
+FixedFacet intoTile(const SampledFacet& s, int64_t originX, int64_t originY) {
+    FixedFacet f{s.kind, {}, s.nx, s.ny};
+    for (int i = 0; i < 4; ++i) {
+        f.points[2 * i] = narrowed(s.points[2 * i] - originX * 65536);
+        f.points[2 * i + 1] = narrowed(s.points[2 * i + 1] - originY * 65536);
+    }
+    return f;
+}
+
+// The region in sample coordinates, its edges binned like the facets.
+struct SampleMask {
+    std::vector<spans::Edge> edges;
+    std::vector<std::vector<uint32_t>> bins;
+    FillRule rule;
+
+    SampleMask(const Shape& region, int samples, int stripRows, int strips)
+        : rule(region.fillRule) {
+        Shape s = region;
+        for (Contour& c : s.contours) {
+            for (Point& p : c) p = static_cast<double>(samples) * p;
+        }
+        edges = spans::edgesOf(s);
+        bins = binByStrip(edges.size(), stripRows, strips, [&](size_t i) {
+            return std::pair<int64_t, int64_t>{static_cast<int64_t>(std::floor(edges[i].top.y)),
+                                               static_cast<int64_t>(std::floor(edges[i].bottom.y))};
+        });
+    }
+
+    // Sample rows [firstRow, firstRow + rows) of strip `strip` and sample
+    // columns [firstColumn, firstColumn + columns): 1 inside, untouched outside.
+    void fill(size_t strip, int firstRow, int rows, int firstColumn, int columns, int stride,
+              uint8_t* out) const {
+        std::vector<const spans::Edge*> active;
+        for (uint32_t i : bins[strip]) active.push_back(&edges[i]);
+        std::vector<spans::Crossing> scratch;
+        for (int r = 0; r < rows; ++r) {
+            uint8_t* row = out + static_cast<size_t>(r) * stride;
+            spans::filledSpans(
+                active, firstRow + r + 0.5, rule, scratch, [&](double x0, double x1) {
+                    const spans::Columns c =
+                        spans::centresWithin(x0 - firstColumn, x1 - firstColumn, columns);
+                    std::fill(row + c.first, row + c.end, uint8_t{1});
+                });
+        }
+    }
+};
+
+}  // namespace
+
+uint16_t SampleTile::position(int sx, int sy) const {
+    return positionOf(&map[(static_cast<size_t>(sy) * stride + sx) * kBytesPerPixel]);
+}
+
+uint8_t SampleTile::intensity(int sx, int sy) const {
+    return intensityOf(&map[(static_cast<size_t>(sy) * stride + sx) * kBytesPerPixel]);
+}
+
+void drawSampledMap(const std::vector<Facet>& facets, const Shape& region, int width, int height,
+                    int samples, int style, Light light, const TileVisitor& visit,
+                    const FacetProgress& progress) {
+    if (samples < 1 || samples > kMaxSamples) {
+        throw Error("samples per pixel must be 1 to " + std::to_string(kMaxSamples));
+    }
+    if (width < 1 || height < 1) return;
+    const int stripRows = std::max(1, kStripSamples / samples);   // pixel rows
+    const int tileColumns = std::max(1, kTileSamples / samples);  // pixel columns
+    const int strips = (height + stripRows - 1) / stripRows;
+    const int tilesAcross = (width + tileColumns - 1) / tileColumns;
+    const int bufferWidth = std::min(width, tileColumns) * samples;
+    const int bufferHeight = stripRows * samples;
+    const int sampleRows = height * samples;
+
+    const std::vector<SampledFacet> all = sampledFacets(facets, samples);
+    const auto facetBins = binByStrip(all.size(), bufferHeight, strips, [&](size_t i) {
+        return std::pair<int64_t, int64_t>{all[i].yMin, all[i].yMax};
+    });
+    const SampleMask mask(region, samples, bufferHeight, strips);
+
+    std::vector<uint8_t> map(static_cast<size_t>(bufferWidth) * bufferHeight * kBytesPerPixel);
+    std::vector<uint8_t> inside(static_cast<size_t>(bufferWidth) * bufferHeight);
+    LibraryTarget target(bufferWidth, bufferHeight, map.data(), style, light);
+    const size_t tiles = static_cast<size_t>(strips) * tilesAcross;
+    size_t done = 0;
+    for (int k = 0; k < strips; ++k) {
+        const int firstRow = k * stripRows;
+        const int rows = std::min(stripRows, height - firstRow);
+        for (int t = 0; t < tilesAcross; ++t) {
+            const int firstColumn = t * tileColumns;
+            const int columns = std::min(tileColumns, width - firstColumn);
+            const int64_t x0 = int64_t{firstColumn} * samples, y0 = int64_t{firstRow} * samples;
+            const int64_t x1 = x0 + bufferWidth, y1 = y0 + bufferHeight;
+
+            std::fill(inside.begin(), inside.end(), uint8_t{0});
+            mask.fill(static_cast<size_t>(k), static_cast<int>(y0),
+                      std::min(bufferHeight, sampleRows - static_cast<int>(y0)),
+                      static_cast<int>(x0), columns * samples, bufferWidth, inside.data());
+            for (size_t i = 0; i < inside.size(); ++i) {
+                const uint8_t open = inside[i] ? 0xFF : 0;
+                map[i * 4] = open;
+                map[i * 4 + 1] = open;
+                map[i * 4 + 2] = 0;
+                map[i * 4 + 3] = 0;
+            }
+            for (uint32_t i : facetBins[static_cast<size_t>(k)]) {
+                const SampledFacet& f = all[i];
+                if (f.xMax < x0 || f.xMin >= x1 || f.yMax < y0 || f.yMin >= y1) continue;
+                target.fill(intoTile(f, x0, y0));
+            }
+            visit(SampleTile{samples, firstColumn, columns, firstRow, rows, bufferWidth, map.data(),
+                             inside.data()});
+            if (progress) progress(++done, tiles);
+        }
+    }
+}
+
+}  // namespace bevelhost
