@@ -13,3 +13,8 @@ out=${2:-$here}
 for shape in heart arrow badge; do
   "$render" --shape "$here/shapes/$shape.json" --style shallow-arc --band 16 -o "$out/$shape.png"
 done
+"$render" --shape "$here/shapes/ridges.json" --band 12 --samples 1 --zoom 8 -o "$out/ridges-1.png"
+"$render" --shape "$here/shapes/ridges.json" --band 12 --zoom 8 -o "$out/ridges-4.png"
+"$render" --shape "$here/shapes/badge.json" --style shallow-arc --band 16 --depth 140 --soften 2 \
+  --highlight-mode screen --highlight-opacity 80 --shadow-mode multiply --shadow-opacity 70 \
+  --background '#efe9dc' -o "$out/controls.png"
