@@ -28,19 +28,26 @@
         return document.querySelector('input[name="' + name + '"]:checked').value;
     }
 
-    // Settings named as bevel-render's options.
+    function numberFrom(id, label) {
+        const value = Number($(id).value);
+        if ($(id).value.trim() === '' || !Number.isFinite(value)) throw new Error(label + ' must be a number');
+        return value;
+    }
+
+    // Settings named as bevel-render's options, with the values its settings
+    // form takes.  Throws for a field that holds no number.
     function settings() {
         return {
             style: radioValue('style'),
-            azimuth: $('azimuth').value,
-            tilt: $('tilt').value,
-            band: $('band').value,
-            sunken: radioValue('relief') === 'sunken' ? 1 : 0,
+            azimuth: numberFrom('azimuth', 'Azimuth'),
+            tilt: numberFrom('tilt', 'Tilt'),
+            band: numberFrom('band', 'Band width'),
+            sunken: radioValue('relief') === 'sunken',
             face: $('face').value,
             highlight: $('highlight').value,
             shadow: $('shadow').value,
-            tolerance: $('tolerance').value,
-            canvas: $('fit').checked ? '' : $('canvas-width').value + 'x' + $('canvas-height').value,
+            tolerance: numberFrom('tolerance', 'Curve tolerance'),
+            canvas: $('fit').checked ? null : $('canvas-width').value + 'x' + $('canvas-height').value,
         };
     }
 
@@ -71,8 +78,16 @@
     }
 
     function send() {
-        const s = settings();
-        const src = source();
+        let s, src;
+        try {
+            s = settings();
+            src = source();
+        } catch (e) {
+            waitingSince = null;
+            showError(e.message);
+            wakeIdleWaiters();
+            return;
+        }
         inFlight = {id: nextId++, requestedAt: waitingSince};
         waitingSince = null;
         $('command').textContent = commandLine(s, src);
@@ -90,6 +105,10 @@
             send();
             return;
         }
+        wakeIdleWaiters();
+    }
+
+    function wakeIdleWaiters() {
         while (idleWaiters.length) idleWaiters.shift()();
     }
 

@@ -39,20 +39,25 @@ function textPath(source) {
     return textCache.pathData;
 }
 
-function settingsText(settings) {
-    return Object.entries(settings)
-        .map(([name, value]) => name + '=' + value)
-        .join('\n');
+let settingNames = new Set();  // the keys the host's settings take
+
+// One settings object in the host's form: bevel-render's option names, the
+// shape as path data.  Keys this build of the host does not know are left out.
+function settingsJson(request) {
+    const src = request.source;
+    const shape = src.kind === 'text'
+                      ? {contours: [textPath(src)], fill_rule: 'nonzero'}
+                      : {contours: [src.pathData], fill_rule: src.fillRule || 'nonzero'};
+    const settings = {shape: shape};
+    for (const [name, value] of Object.entries(request.settings)) {
+        if (settingNames.has(name) && value !== null && value !== '') settings[name] = value;
+    }
+    return JSON.stringify(settings);
 }
 
 function render(request) {
     const started = performance.now();
-    const pathData = request.source.kind === 'text' ? textPath(request.source) : request.source.pathData;
-    const settings = Object.assign({}, request.settings);
-    if (request.source.kind === 'text') settings['fill-rule'] = 'nonzero';
-    else settings['fill-rule'] = request.source.fillRule || 'nonzero';
-    const status = withStrings([pathData, settingsText(settings)], (path, text) =>
-        wasm._bevelPageRender(path, text));
+    const status = withStrings([settingsJson(request)], (text) => wasm._bevelPageRender(text));
     if (status !== 0) {
         return {type: 'error', id: request.id, message: callString('bevelPageError')};
     }
@@ -80,11 +85,12 @@ async function start() {
     const response = await fetch(kDefaultFontUrl);
     if (!response.ok) throw new Error('cannot load ' + kDefaultFontUrl);
     addFont('DejaVu Sans Bold', await response.arrayBuffer());
+    settingNames = new Set(callString('bevelPageSettingNames').split(','));
     const styles = [];
     for (let s = 0; s < wasm._bevelPageStyleCount(); ++s) {
         styles.push(callString('bevelPageStyleName', s));
     }
-    postMessage({type: 'ready', styles: styles, font: 'DejaVu Sans Bold'});
+    postMessage({type: 'ready', styles: styles, font: 'DejaVu Sans Bold', settings: [...settingNames]});
 }
 
 const started = start().catch((e) => postMessage({type: 'failed', message: String(e.message || e)}));

@@ -134,7 +134,7 @@ async function nativePicture(extraArgs) {
     if (s.sunken) args.push('--sunken');
     if (s.canvas) args.push('--canvas', s.canvas);
     const file = path.join(outDir, 'native.png');
-    execFileSync(nativeRender, [...extraArgs, ...args, '-o', file]);
+    execFileSync(nativeRender, [...extraArgs, ...args, '-o', file].map(String));
     return decodePng(fs.readFileSync(file));
 }
 
