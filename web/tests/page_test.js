@@ -292,7 +292,8 @@ test('an 800 x 400 picture with text redraws in under 50 ms', async () => {
 });
 
 test('the page has a screenshot in the build folder and reported no errors', async () => {
-    await setControls({text: 'Bevel', size: 160, style: 'arc', band: 18, azimuth: 135, tilt: 30, canvas: [800, 400]});
+    await setControls({text: 'Bevel', size: 160, style: 'arc', band: 18, sunken: false, azimuth: 135, tilt: 30,
+                       face: '#4a7bd0', highlight: '#ffffff', shadow: '#000000', canvas: [800, 400]});
     const file = path.join(outDir, 'page.png');
     await page.screenshot({path: file, fullPage: true});
     assert.ok(fs.statSync(file).size > 10000);
