@@ -18,6 +18,12 @@ packages+=(libfreetype-dev fonts-dejavu-core libpng-dev libcli11-dev nlohmann-js
 # The fuzzing build and the signed-overflow build (clang, its sanitizer and
 # libFuzzer runtimes).
 packages+=(clang libclang-rt-14-dev)
+# The WebAssembly build and its page: emscripten (node-acorn for its
+# optimiser), node, the fonts the page ships, and Chromium for the browser
+# test (puppeteer-core, from npm with the build, drives it).  npm comes with
+# some node builds; Debian's npm is added where it does not.
+packages+=(emscripten node-acorn nodejs fonts-dejavu-core chromium)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 if [ "$(id -u)" -ne 0 ]; then
   exec sudo "$0" "$@"

@@ -12,7 +12,10 @@ endif()
 # multiply-add, no fast-math, SSE2 rather than x87 on 32-bit x86.
 add_library(bevel_float_model INTERFACE)
 target_compile_options(bevel_float_model INTERFACE -ffp-contract=off -fno-fast-math)
-if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86|X86|AMD64|x86_64)$")
+# (emscripten's platform file names its processor x86, but WebAssembly's
+# doubles are IEEE already.)
+if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86|X86|AMD64|x86_64)$"
+   AND NOT EMSCRIPTEN)
   target_compile_options(bevel_float_model INTERFACE -msse2 -mfpmath=sse)
 endif()
 

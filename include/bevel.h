@@ -65,8 +65,12 @@ typedef struct BevelBitmapInfoHeader {
 
 #if defined(__cplusplus)
 static_assert(sizeof(BevelBitmapInfoHeader) == 40, "bitmap header must be 40 bytes");
-#else
+#elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 _Static_assert(sizeof(BevelBitmapInfoHeader) == 40, "bitmap header must be 40 bytes");
+#else
+/* C99 has no static assertion (glibc's headers supply one, musl's do not):
+ * an array of negative size fails instead. */
+typedef char BevelBitmapInfoHeaderIs40Bytes[sizeof(BevelBitmapInfoHeader) == 40 ? 1 : -1];
 #endif
 
 /* Interface version 1.0 in 16.16 form, as returned by BevelGetVersion. */

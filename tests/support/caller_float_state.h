@@ -64,7 +64,8 @@ struct CallerFloatState {
 
 // Applies the state on top of `base`, with every flag cleared but the
 // caller's own.
-inline void applyCallerFloatState(const FloatControlState& base, const CallerFloatState& state) {
+inline void applyCallerFloatState([[maybe_unused]] const FloatControlState& base,
+                                  const CallerFloatState& state) {
     std::fesetround(state.rounding);
 #if defined(BEVEL_TEST_X86)
     uint16_t control = static_cast<uint16_t>(base.x87Control & ~state.x87Clear);

@@ -1,7 +1,10 @@
 #include "bevelhost/numbers.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace bevelhost {
 
@@ -22,6 +25,31 @@ void throwOutOfIntegerRange(double value) {
     throw Error("the value " + shortNumber(value) + " is beyond the integer range");
 }
 
+namespace {
+
+// from_chars for double; libc++ (emscripten's) has none, so there strtod
+// reads a copy after the forms from_chars refuses and strtod would take
+// (leading space, hexadecimal) are refused first, and its range errors count
+// as from_chars's.
+std::from_chars_result decimalFromChars(const char* first, const char* last, double& value) {
+#if defined(_LIBCPP_VERSION)
+    const std::string copy(first, last);
+    if (copy.empty() || copy.find_first_of(" \t\n\v\f\rxX") != std::string::npos) {
+        return {first, std::errc::invalid_argument};
+    }
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(copy.c_str(), &end);
+    const auto used = end - copy.c_str();
+    if (used == 0) return {first, std::errc::invalid_argument};
+    return {first + used, errno == ERANGE ? std::errc::result_out_of_range : std::errc()};
+#else
+    return std::from_chars(first, last, value);
+#endif
+}
+
+}  // namespace
+
 std::optional<double> parseNumber(std::string_view text) {
     // from_chars takes no leading '+'; a sign alone or "+-1" stays an error.
     if (!text.empty() && text.front() == '+') {
@@ -30,7 +58,7 @@ std::optional<double> parseNumber(std::string_view text) {
     }
     double value = 0.0;
     const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    const auto [ptr, ec] = decimalFromChars(text.data(), end, value);
     if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
     return value;
 }

@@ -1,0 +1,82 @@
+// The page's WebAssembly module: the host's render from one settings object
+// in the host's settings form (bevel-render's option names, as --batch lines
+// take them), so that the page and the command give the same picture for the
+// same settings.  The page sets text itself and sends it as "shape" path
+// data.  One render at a time: the page runs it in a worker.
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <exception>
+#include <new>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "bevelhost/error.h"
+#include "bevelhost/render.h"
+#include "bevelhost/settings.h"
+#include "bevelhost/styles.h"
+
+namespace {
+
+struct LastRender {
+    bevelhost::Image picture;
+    std::string error;
+};
+LastRender& last() {
+    static LastRender state;
+    return state;
+}
+
+void render(const char* settings) {
+    const bevelhost::RenderJob job =
+        bevelhost::renderJobFromSettings(nlohmann::json::parse(settings));
+    last().picture = bevelhost::renderShape(job.shape, job.width, job.height, job.settings).picture;
+}
+
+}  // namespace
+
+extern "C" {
+
+// 0 on success, the picture then in bevelPagePixels; -1 with a message in
+// bevelPageError.
+EMSCRIPTEN_KEEPALIVE int bevelPageRender(const char* settings) {
+    last().error.clear();
+    last().picture = {};
+    try {
+        render(settings);
+        return 0;
+    } catch (const bevelhost::Error& e) {
+        last().error = e.what();
+    } catch (const std::bad_alloc&) {
+        last().error = "out of memory";
+    } catch (const std::exception& e) {
+        last().error = e.what();
+    }
+    return -1;
+}
+
+// RGBA, rows top to bottom, not premultiplied.
+EMSCRIPTEN_KEEPALIVE const uint8_t* bevelPagePixels() { return last().picture.rgba.data(); }
+EMSCRIPTEN_KEEPALIVE int bevelPageWidth() { return last().picture.width; }
+EMSCRIPTEN_KEEPALIVE int bevelPageHeight() { return last().picture.height; }
+EMSCRIPTEN_KEEPALIVE const char* bevelPageError() { return last().error.c_str(); }
+
+// The settings the host takes, comma-separated: the page sends no others.
+EMSCRIPTEN_KEEPALIVE const char* bevelPageSettingNames() {
+    static std::string names;
+    names.clear();
+    for (std::string_view name : bevelhost::settingNames()) {
+        names += (names.empty() ? "" : ",") + std::string(name);
+    }
+    return names.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int bevelPageStyleCount() { return bevelhost::kStyleCount; }
+// The style's name, as bevel-render's --style takes it.
+EMSCRIPTEN_KEEPALIVE const char* bevelPageStyleName(int style) {
+    static std::string name;
+    name = bevelhost::styleName(style);
+    return name.c_str();
+}
+}

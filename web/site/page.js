@@ -1,0 +1,267 @@
+// The page's controls: every change asks the worker for a new picture; while
+// one is being drawn, only the latest request waits, so the controls never
+// queue up work and never wait for it.
+(function () {
+    'use strict';
+
+    const $ = (id) => document.getElementById(id);
+    const canvas = $('preview');
+    const status = $('status');
+    const worker = new Worker('render_worker.js');
+    const dial = new BevelLightDial($('dial'), (light) => {
+        $('azimuth').value = light.azimuth;
+        $('tilt').value = light.tilt;
+        requestRender();
+    });
+
+    let nextId = 1;
+    let inFlight = null;      // {id, requestedAt}
+    let waitingSince = null;  // time of the oldest change not yet sent
+    let last = null;          // the picture on the canvas
+    let lastError = '';
+    const redraws = [];       // {ms, workerMs}
+    const idleWaiters = [];
+    let droppedPath = null;   // {pathData, fillRule} from a dropped SVG file
+    let ready = false;        // the worker has its module and font, the styles are built
+
+    function radioValue(name) {
+        return document.querySelector('input[name="' + name + '"]:checked').value;
+    }
+
+    function numberFrom(id, label) {
+        const value = Number($(id).value);
+        if ($(id).value.trim() === '' || !Number.isFinite(value)) throw new Error(label + ' must be a number');
+        return value;
+    }
+
+    // Settings named as bevel-render's options, with the values its settings
+    // form takes.  Throws for a field that holds no number.
+    function settings() {
+        return {
+            style: radioValue('style'),
+            azimuth: numberFrom('azimuth', 'Azimuth'),
+            tilt: numberFrom('tilt', 'Tilt'),
+            band: numberFrom('band', 'Band width'),
+            sunken: radioValue('relief') === 'sunken',
+            face: $('face').value,
+            highlight: $('highlight').value,
+            shadow: $('shadow').value,
+            tolerance: numberFrom('tolerance', 'Curve tolerance'),
+            canvas: $('fit').checked ? null : $('canvas-width').value + 'x' + $('canvas-height').value,
+        };
+    }
+
+    function source() {
+        if (radioValue('source') === 'text') {
+            return {kind: 'text', text: $('text').value, size: Number($('size').value), font: $('font').value};
+        }
+        return {kind: 'path', pathData: $('path-data').value, fillRule: $('fill-rule').value};
+    }
+
+    // The same picture from bevel-render, for the page's own font.
+    function commandLine(s, src) {
+        const quote = (v) => (/^[\w#.,:/+-]+$/.test(String(v)) ? String(v) : "'" + String(v).replace(/'/g, "'\\''") + "'");
+        const words = ['bevel-render'];
+        if (src.kind === 'text') {
+            words.push('--text', quote(src.text), '--size', src.size);
+            if (src.font !== 'DejaVu Sans Bold') words.push('--font', quote(src.font));
+        } else {
+            words.push('--shape', 'shape.json');
+        }
+        for (const name of ['style', 'azimuth', 'tilt', 'band', 'face', 'highlight', 'shadow', 'tolerance']) {
+            words.push('--' + name, quote(s[name]));
+        }
+        if (s.sunken) words.push('--sunken');
+        if (s.canvas) words.push('--canvas', s.canvas);
+        words.push('-o', 'bevel.png');
+        return words.join(' ');
+    }
+
+    function send() {
+        let s, src;
+        try {
+            s = settings();
+            src = source();
+        } catch (e) {
+            waitingSince = null;
+            showError(e.message);
+            wakeIdleWaiters();
+            return;
+        }
+        inFlight = {id: nextId++, requestedAt: waitingSince};
+        waitingSince = null;
+        $('command').textContent = commandLine(s, src);
+        worker.postMessage({type: 'render', id: inFlight.id, source: src, settings: s});
+    }
+
+    function requestRender() {
+        if (waitingSince === null) waitingSince = performance.now();
+        if (ready && !inFlight) send();
+    }
+
+    function settle() {
+        inFlight = null;
+        if (waitingSince !== null) {
+            send();
+            return;
+        }
+        wakeIdleWaiters();
+    }
+
+    function wakeIdleWaiters() {
+        while (idleWaiters.length) idleWaiters.shift()();
+    }
+
+    function paint(message) {
+        canvas.width = message.width;
+        canvas.height = message.height;
+        const rgba = new Uint8ClampedArray(message.rgba);
+        canvas.getContext('2d').putImageData(new ImageData(rgba, message.width, message.height), 0, 0);
+        last = {width: message.width, height: message.height, rgba: rgba};
+        lastError = '';
+        const ms = performance.now() - inFlight.requestedAt;
+        redraws.push({ms: ms, workerMs: message.workerMs});
+        status.textContent = message.width + ' × ' + message.height + ' px, drawn in ' + ms.toFixed(1) +
+                             ' ms (' + message.workerMs.toFixed(1) + ' ms in the worker)';
+        status.classList.remove('error');
+    }
+
+    function showError(text) {
+        lastError = text;
+        status.textContent = text;
+        status.classList.add('error');
+    }
+
+    worker.onmessage = (event) => {
+        const m = event.data;
+        if (m.type === 'ready') {
+            buildStyles(m.styles);
+            addFontOption(m.font);
+            ready = true;
+            requestRender();
+        } else if (m.type === 'font-added') {
+            addFontOption(m.name);
+            $('font').value = m.name;
+            requestRender();
+        } else if (m.type === 'picture') {
+            paint(m);
+            settle();
+        } else if (m.type === 'error') {
+            showError(m.message);
+            if (inFlight && m.id === inFlight.id) settle();
+        } else if (m.type === 'failed') {
+            showError('The renderer could not start: ' + m.message);
+        }
+    };
+
+    function addFontOption(name) {
+        const select = $('font');
+        if ([...select.options].some((o) => o.value === name)) return;
+        select.add(new Option(name, name));
+    }
+
+    function buildStyles(names) {
+        const box = $('styles');
+        names.forEach((name, style) => {
+            const label = document.createElement('label');
+            label.className = 'style';
+            label.title = style + ' ' + name;
+            const input = document.createElement('input');
+            input.type = 'radio';
+            input.name = 'style';
+            input.value = name;
+            input.checked = style === 1;
+            const caption = document.createElement('span');
+            caption.textContent = name;
+            label.append(input, BevelSwatches.swatchSvg(style, 56, 22), caption);
+            box.append(label);
+        });
+    }
+
+    function showSource() {
+        const text = radioValue('source') === 'text';
+        document.querySelector('.source-text').hidden = !text;
+        document.querySelector('.source-path').hidden = text;
+    }
+
+    async function loadFile(file) {
+        const name = file.name.toLowerCase();
+        if (name.endsWith('.svg') || file.type === 'image/svg+xml') {
+            const outlines = BevelSvgShapes.svgOutlines(await file.text());
+            $('path-data').value = outlines.pathData;
+            $('fill-rule').value = outlines.fillRule;
+            document.querySelector('input[name="source"][value="path"]').checked = true;
+            showSource();
+            droppedPath = outlines;
+            requestRender();
+            if (outlines.notes.length) status.textContent += ' (' + outlines.notes.join('; ') + ')';
+        } else {
+            const bytes = await file.arrayBuffer();
+            worker.postMessage({type: 'font', name: file.name, bytes: bytes}, [bytes]);
+            document.querySelector('input[name="source"][value="text"]').checked = true;
+            showSource();
+        }
+    }
+
+    function loadFileReportingErrors(file) {
+        loadFile(file).catch((e) => showError(file.name + ': ' + (e.message || e)));
+    }
+
+    async function exportPng() {
+        if (!last) return;
+        const blob = await BevelPng.encodePng(last.width, last.height, last.rgba);
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(blob);
+        link.download = 'bevel.png';
+        document.body.append(link);
+        link.click();
+        link.remove();
+        setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    }
+
+    // Controls.
+    const form = $('controls');
+    form.addEventListener('input', (event) => {
+        const id = event.target.id;
+        if (id === 'band-range') $('band').value = $('band-range').value;
+        if (id === 'band') $('band-range').value = $('band').value;
+        if (id === 'azimuth' || id === 'tilt') dial.set(Number($('azimuth').value), Number($('tilt').value));
+        if (event.target.name === 'source') showSource();
+        if (event.target.type === 'file') return;
+        requestRender();
+    });
+    form.addEventListener('change', (event) => {
+        if (event.target.type === 'file' && event.target.files.length) {
+            loadFileReportingErrors(event.target.files[0]);
+        }
+    });
+    $('export').addEventListener('click', () => exportPng().catch((e) => showError(String(e))));
+    document.addEventListener('dragover', (event) => {
+        event.preventDefault();
+        document.body.classList.add('dragging');
+    });
+    document.addEventListener('dragleave', () => document.body.classList.remove('dragging'));
+    document.addEventListener('drop', (event) => {
+        event.preventDefault();
+        document.body.classList.remove('dragging');
+        const file = event.dataTransfer.files[0];
+        if (file) loadFileReportingErrors(file);
+    });
+    dial.set(Number($('azimuth').value), Number($('tilt').value));
+    showSource();
+
+    // For the browser test and for anyone curious: the picture on the canvas
+    // as the worker made it, and how long each redraw took.
+    window.bevelPage = {
+        settings: settings,
+        source: source,
+        picture: () => last,
+        error: () => lastError,
+        redraws: redraws,
+        droppedPath: () => droppedPath,
+        idle: () => new Promise((resolve) => {
+            if (!inFlight && waitingSince === null) resolve();
+            else idleWaiters.push(resolve);
+        }),
+    };
+})();

@@ -1,0 +1,112 @@
+// The page's renders, off the main thread: text into path data (opentype.js
+// and glyph_outlines.js), then the host's render in WebAssembly.
+'use strict';
+
+importScripts('opentype.min.js', 'glyph_outlines.js', 'bevel_page.js');
+
+const kDefaultFontUrl = 'fonts/DejaVuSans-Bold.ttf';
+
+let wasm = null;  // the host in WebAssembly
+const fonts = new Map();  // name -> parsed font
+let textCache = {key: '', pathData: ''};
+
+function callString(name, ...args) {
+    return wasm.UTF8ToString(wasm['_' + name](...args));
+}
+
+// Strings handed to the module live in its heap until the call returns.
+function withStrings(strings, body) {
+    const pointers = strings.map((s) => {
+        const size = wasm.lengthBytesUTF8(s) + 1;
+        const p = wasm._malloc(size);
+        wasm.stringToUTF8(s, p, size);
+        return p;
+    });
+    try {
+        return body(...pointers);
+    } finally {
+        pointers.forEach((p) => wasm._free(p));
+    }
+}
+
+function textPath(source) {
+    const key = source.font + '\n' + source.size + '\n' + source.text;
+    if (textCache.key !== key) {
+        const font = fonts.get(source.font);
+        if (!font) throw new Error('the font ' + source.font + ' is not loaded');
+        textCache = {key: key, pathData: BevelGlyphs.textPathData(font, source.text, source.size)};
+    }
+    return textCache.pathData;
+}
+
+let settingNames = new Set();  // the keys the host's settings take
+
+// One settings object in the host's form: bevel-render's option names, the
+// shape as path data.  Keys this build of the host does not know are left out.
+function settingsJson(request) {
+    const src = request.source;
+    const shape = src.kind === 'text'
+                      ? {contours: [textPath(src)], fill_rule: 'nonzero'}
+                      : {contours: [src.pathData], fill_rule: src.fillRule || 'nonzero'};
+    const settings = {shape: shape};
+    for (const [name, value] of Object.entries(request.settings)) {
+        if (settingNames.has(name) && value !== null && value !== '') settings[name] = value;
+    }
+    return JSON.stringify(settings);
+}
+
+function render(request) {
+    const started = performance.now();
+    const status = withStrings([settingsJson(request)], (text) => wasm._bevelPageRender(text));
+    if (status !== 0) {
+        return {type: 'error', id: request.id, message: callString('bevelPageError')};
+    }
+    const width = wasm._bevelPageWidth();
+    const height = wasm._bevelPageHeight();
+    const start = wasm._bevelPagePixels();
+    const rgba = wasm.HEAPU8.slice(start, start + width * height * 4);
+    return {
+        type: 'picture',
+        id: request.id,
+        width: width,
+        height: height,
+        rgba: rgba.buffer,
+        workerMs: performance.now() - started,
+    };
+}
+
+function addFont(name, bytes) {
+    fonts.set(name, opentype.parse(bytes));
+    textCache = {key: '', pathData: ''};
+}
+
+async function start() {
+    wasm = await createBevelPageModule();
+    const response = await fetch(kDefaultFontUrl);
+    if (!response.ok) throw new Error('cannot load ' + kDefaultFontUrl);
+    addFont('DejaVu Sans Bold', await response.arrayBuffer());
+    settingNames = new Set(callString('bevelPageSettingNames').split(','));
+    const styles = [];
+    for (let s = 0; s < wasm._bevelPageStyleCount(); ++s) {
+        styles.push(callString('bevelPageStyleName', s));
+    }
+    postMessage({type: 'ready', styles: styles, font: 'DejaVu Sans Bold', settings: [...settingNames]});
+}
+
+const started = start().catch((e) => postMessage({type: 'failed', message: String(e.message || e)}));
+
+onmessage = async (event) => {
+    await started;
+    const message = event.data;
+    try {
+        if (message.type === 'font') {
+            addFont(message.name, message.bytes);
+            postMessage({type: 'font-added', name: message.name});
+        } else if (message.type === 'render') {
+            const result = render(message);
+            postMessage(result, result.rgba ? [result.rgba] : []);
+        }
+    } catch (e) {
+        postMessage({type: 'error', id: message.id, message: String(e.message || e)});
+    }
+};

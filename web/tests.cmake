@@ -1,0 +1,25 @@
+# The page in a real browser: Debian's chromium, driven by puppeteer-core,
+# against a native bevel-render built from the same sources for comparison.
+
+find_program(BEVEL_CHROMIUM NAMES chromium chromium-browser REQUIRED)
+set(BEVEL_NATIVE_RENDER "" CACHE FILEPATH
+    "A native bevel-render to compare the page with (default: built for the test)")
+
+if(NOT BEVEL_NATIVE_RENDER)
+  # A host build of the same sources, outside the WebAssembly toolchain.
+  set(BEVEL_NATIVE_DIR ${CMAKE_CURRENT_BINARY_DIR}/native)
+  set(BEVEL_NATIVE_RENDER ${BEVEL_NATIVE_DIR}/tools/bevel-render)
+  add_test(NAME "native bevel-render for the page test"
+           COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DBINARY_DIR=${BEVEL_NATIVE_DIR}
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/build_native_render.cmake)
+  set_tests_properties("native bevel-render for the page test" PROPERTIES
+                       FIXTURES_SETUP bevel_native_render TIMEOUT 600)
+endif()
+
+add_test(NAME "page in headless chromium"
+         COMMAND ${BEVEL_NODE} --test --test-reporter=spec
+                 ${CMAKE_CURRENT_SOURCE_DIR}/tests/page_test.js)
+set_tests_properties("page in headless chromium" PROPERTIES
+  FIXTURES_REQUIRED bevel_native_render
+  TIMEOUT 300
+  ENVIRONMENT "BEVEL_PAGE_SITE=${BEVEL_PAGE_SITE};BEVEL_PAGE_OUT=${CMAKE_CURRENT_BINARY_DIR}/test-output;BEVEL_NATIVE_RENDER=${BEVEL_NATIVE_RENDER};BEVEL_CHROMIUM=${BEVEL_CHROMIUM};BEVEL_PAGE_NODE_MODULES=${BEVEL_PAGE_NPM}/node_modules;BEVEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")

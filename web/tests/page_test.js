@@ -1,0 +1,301 @@
+// The page in headless Chromium, through its controls as a person uses them:
+// every picture must be the one that the native bevel-render draws for the
+// same settings, byte for byte.
+'use strict';
+
+const {test, before, after} = require('node:test');
+const assert = require('node:assert/strict');
+const {execFileSync} = require('node:child_process');
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+
+const env = (name) => {
+    const value = process.env[name];
+    if (!value) throw new Error(name + ' is not set (the web preset\'s CTest sets it)');
+    return value;
+};
+const site = env('BEVEL_PAGE_SITE');
+const outDir = env('BEVEL_PAGE_OUT');
+const nativeRender = env('BEVEL_NATIVE_RENDER');
+const modules = env('BEVEL_PAGE_NODE_MODULES');
+const puppeteer = require(path.join(modules, 'puppeteer-core'));
+const {PNG} = require(path.join(modules, 'pngjs'));
+
+const kTypes = {
+    '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+    '.ttf': 'font/ttf', '.png': 'image/png', '.svg': 'image/svg+xml',
+};
+
+// A static server for the built page on a free loopback port.
+function serve(root) {
+    const server = http.createServer((req, res) => {
+        const url = new URL(req.url, 'http://localhost');
+        const file = path.join(root, path.normalize(decodeURIComponent(url.pathname)).replace(/^(\.\.[/\\])+/, ''));
+        fs.readFile(file.endsWith(path.sep) ? path.join(file, 'index.html') : file, (err, data) => {
+            if (err) {
+                res.writeHead(404);
+                res.end();
+                return;
+            }
+            res.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream'});
+            res.end(data);
+        });
+    });
+    return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+let server, browser, page, profile;
+const pageErrors = [];
+
+before(async () => {
+    fs.mkdirSync(outDir, {recursive: true});
+    server = await serve(site);
+    profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bevel-page-chromium-'));
+    const args = ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+                  '--disable-component-update', '--disable-sync', '--disable-quic', '--user-data-dir=' + profile];
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    browser = await puppeteer.launch({executablePath: env('BEVEL_CHROMIUM'), headless: true, args: args,
+                                      defaultViewport: {width: 1360, height: 940}});
+    page = await browser.newPage();
+    page.on('pageerror', (e) => pageErrors.push(String(e)));
+    page.on('console', (m) => {
+        if (m.type() === 'error' && !/favicon/.test(m.location().url || '')) pageErrors.push(m.text());
+    });
+    await page.goto('http://127.0.0.1:' + server.address().port + '/index.html');
+    await page.waitForFunction(() => window.bevelPage && window.bevelPage.picture(), {timeout: 30000});
+});
+
+after(async () => {
+    if (browser) await browser.close();
+    if (server) server.close();
+    if (profile) fs.rmSync(profile, {recursive: true, force: true});
+});
+
+// --- the page's controls, used as a person uses them ---
+
+async function typeInto(selector, text) {
+    await page.click(selector, {clickCount: 3});
+    await page.keyboard.press('Backspace');
+    await page.type(selector, String(text));
+}
+
+async function settle() {
+    await page.evaluate(() => window.bevelPage.idle());
+    const error = await page.evaluate(() => window.bevelPage.error());
+    assert.equal(error, '', 'the page reports: ' + error);
+}
+
+async function setColour(id, value) {
+    // A colour picker is a native dialog; set its value as the dialog would.
+    await page.$eval('#' + id, (el, v) => {
+        el.value = v;
+        el.dispatchEvent(new Event('input', {bubbles: true}));
+    }, value);
+}
+
+async function setControls(c) {
+    if (c.text !== undefined) {
+        await page.click('input[name="source"][value="text"]');
+        await typeInto('#text', c.text);
+    }
+    if (c.size !== undefined) await typeInto('#size', c.size);
+    if (c.style !== undefined) await page.click('.style[title$=" ' + c.style + '"]');
+    if (c.band !== undefined) await typeInto('#band', c.band);
+    if (c.sunken !== undefined) await page.click('input[name="relief"][value="' + (c.sunken ? 'sunken' : 'raised') + '"]');
+    if (c.azimuth !== undefined) await typeInto('#azimuth', c.azimuth);
+    if (c.tilt !== undefined) await typeInto('#tilt', c.tilt);
+    for (const id of ['face', 'highlight', 'shadow']) if (c[id] !== undefined) await setColour(id, c[id]);
+    if (c.canvas !== undefined) {
+        await typeInto('#canvas-width', c.canvas[0]);
+        await typeInto('#canvas-height', c.canvas[1]);
+    }
+    await settle();
+}
+
+// --- pictures ---
+
+const pagePicture = () => page.evaluate(() => {
+    const p = window.bevelPage.picture();
+    return {width: p.width, height: p.height, rgba: Array.from(p.rgba)};
+});
+
+function decodePng(bytes) {
+    const png = PNG.sync.read(bytes);
+    return {width: png.width, height: png.height, rgba: Array.from(png.data)};
+}
+
+// bevel-render's picture for the settings the page shows.
+async function nativePicture(extraArgs) {
+    const s = await page.evaluate(() => window.bevelPage.settings());
+    const args = ['--style', s.style, '--azimuth', s.azimuth, '--tilt', s.tilt, '--band', s.band,
+                  '--face', s.face, '--highlight', s.highlight, '--shadow', s.shadow, '--tolerance', s.tolerance];
+    if (s.sunken) args.push('--sunken');
+    if (s.canvas) args.push('--canvas', s.canvas);
+    const file = path.join(outDir, 'native.png');
+    execFileSync(nativeRender, [...extraArgs, ...args, '-o', file].map(String));
+    return decodePng(fs.readFileSync(file));
+}
+
+async function nativeTextPicture() {
+    const src = await page.evaluate(() => window.bevelPage.source());
+    return nativePicture(['--text', src.text, '--size', String(src.size)]);
+}
+
+function assertSamePicture(actual, expected, what) {
+    assert.equal(actual.width, expected.width, what + ': width');
+    assert.equal(actual.height, expected.height, what + ': height');
+    let differing = 0, first = -1;
+    for (let i = 0; i < expected.rgba.length; ++i) {
+        if (actual.rgba[i] !== expected.rgba[i]) {
+            if (first < 0) first = i;
+            ++differing;
+        }
+    }
+    const at = first < 0 ? '' : ' (first at pixel ' + Math.floor(first / 4) % expected.width + ', ' +
+                                    Math.floor(first / 4 / expected.width) + ')';
+    assert.equal(differing, 0, what + ': ' + differing + ' bytes differ' + at);
+    assert.ok(expected.rgba.some((v, i) => i % 4 === 3 && v === 255), what + ': the picture is not empty');
+}
+
+// The canvas keeps premultiplied colour, so its pixels are compared with the
+// native picture after the same trip through a canvas.
+async function assertCanvasShows(expected, what) {
+    const {shown, tripped} = await page.evaluate((w, h, rgba) => {
+        const read = (c) => Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
+        const scratch = document.createElement('canvas');
+        scratch.width = w;
+        scratch.height = h;
+        scratch.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), 0, 0);
+        const canvas = document.getElementById('preview');
+        return {shown: {width: canvas.width, height: canvas.height, rgba: read(canvas)},
+                tripped: {width: w, height: h, rgba: read(scratch)}};
+    }, expected.width, expected.height, expected.rgba);
+    assertSamePicture(shown, tripped, what + ' on the canvas');
+    // Where the picture is opaque the canvas holds its bytes exactly.
+    for (let i = 0; i < expected.rgba.length; i += 4) {
+        if (expected.rgba[i + 3] !== 255) continue;
+        for (let k = 0; k < 4; ++k) {
+            if (shown.rgba[i + k] !== expected.rgba[i + k]) assert.fail(what + ': opaque pixel changed on the canvas');
+        }
+    }
+}
+
+// --- the tests ---
+
+test('text, style, band and light set through the controls give bevel-render\'s picture', async () => {
+    const cases = [
+        {text: 'Bevel', size: 120, style: 'shallow-arc', band: 14, azimuth: 135, tilt: 30, canvas: [800, 400]},
+        {text: 'AVe jog', size: 90, style: 'bands-four', band: 9.5, sunken: true, azimuth: 300, tilt: 55,
+         face: '#c04020', highlight: '#fff4d0', shadow: '#201008', canvas: [640, 240]},
+        {text: 'Tilt 0', size: 70, style: 'plane', band: 6, sunken: false, azimuth: 10, tilt: 0, canvas: [420, 160]},
+    ];
+    for (const c of cases) {
+        await setControls(c);
+        const expected = await nativeTextPicture();
+        const what = JSON.stringify(c);
+        assertSamePicture(await pagePicture(), expected, what);
+        await assertCanvasShows(expected, what);
+    }
+});
+
+test('dragging the light dial changes the numbers and the picture', async () => {
+    await setControls({text: 'Drag', size: 150, style: 'arc', band: 16, azimuth: 45, tilt: 30, canvas: [800, 400]});
+    const before = await pagePicture();
+    const box = await (await page.$('#dial')).boundingBox();
+    const scale = box.width / 160;  // the dial's viewBox is 160 wide, centre (80, 80), rim radius 70
+    const at = (x, y) => [box.x + x * scale, box.y + y * scale];
+    // From the handle (azimuth 45, tilt 30: up and left of the centre) round
+    // to the right of the centre, two thirds of the way out.
+    const r = (70 * 30) / 90;
+    await page.mouse.move(...at(80 - r * Math.SQRT1_2, 80 - r * Math.SQRT1_2));
+    await page.mouse.down();
+    for (let i = 1; i <= 8; ++i) {
+        const a = Math.PI / 4 + (i / 8) * (3 * Math.PI / 4);  // 45 to 180 degrees
+        const d = r + (i / 8) * (70 * 60 / 90 - r);
+        await page.mouse.move(...at(80 - d * Math.cos(a), 80 - d * Math.sin(a)));
+    }
+    await page.mouse.up();
+    await settle();
+    const shown = await page.evaluate(() => [Number(document.getElementById('azimuth').value),
+                                             Number(document.getElementById('tilt').value)]);
+    assert.ok(Math.abs(shown[0] - 180) <= 1, 'azimuth after the drag: ' + shown[0]);
+    assert.ok(Math.abs(shown[1] - 60) <= 1, 'tilt after the drag: ' + shown[1]);
+    const afterDrag = await pagePicture();
+    assert.notDeepEqual(afterDrag.rgba, before.rgba, 'the picture did not change');
+    assertSamePicture(afterDrag, await nativeTextPicture(), 'after the drag');
+});
+
+test('a dropped SVG file becomes the shape', async () => {
+    await setControls({style: 'triple-arc', band: 12, azimuth: 120, tilt: 40, canvas: [420, 300]});
+    const svg = '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 300 200">' +
+                '<path fill-rule="evenodd" d="M20 20 H280 V180 H20 Z M80 60 H220 V140 H80 Z"/>' +
+                '<circle cx="150" cy="100" r="25"/></svg>';
+    await page.evaluate((text) => {
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([text], 'frame.svg', {type: 'image/svg+xml'}));
+        const target = document.getElementById('drop-target');
+        target.dispatchEvent(new DragEvent('dragover', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+        target.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+    }, svg);
+    await page.waitForFunction(() => window.bevelPage.droppedPath() !== null);
+    await settle();
+    const dropped = await page.evaluate(() => window.bevelPage.droppedPath());
+    assert.equal(dropped.fillRule, 'evenodd');
+    const shapeFile = path.join(outDir, 'dropped-shape.json');
+    fs.writeFileSync(shapeFile, JSON.stringify({contours: [dropped.pathData], fill_rule: dropped.fillRule}));
+    const picture = await pagePicture();
+    assertSamePicture(picture, await nativePicture(['--shape', shapeFile]), 'dropped SVG');
+    // The ring's hole and the circle inside it: centre filled, hole empty.
+    const alphaAt = (x, y) => picture.rgba[(y * picture.width + x) * 4 + 3];
+    assert.equal(alphaAt(210, 150), 255, 'the circle is filled');
+    assert.equal(alphaAt(210 - 50, 150), 0, 'the frame\'s hole is empty');
+});
+
+test('export downloads the picture as a PNG with the same pixels', async () => {
+    await setControls({text: 'Export', size: 110, style: 'five-arc', band: 15, azimuth: 200, tilt: 35, canvas: [600, 220]});
+    const downloads = fs.mkdtempSync(path.join(outDir, 'download-'));
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+    await page.click('#export');
+    const file = path.join(downloads, 'bevel.png');
+    for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 100));
+    assert.ok(fs.existsSync(file), 'no download arrived');
+    const exported = decodePng(fs.readFileSync(file));
+    assertSamePicture(exported, await nativeTextPicture(), 'exported PNG');
+    fs.rmSync(downloads, {recursive: true, force: true});
+});
+
+test('an 800 x 400 picture with text redraws in under 50 ms', async () => {
+    await setControls({text: 'Bevel', size: 160, style: 'arc', band: 18, azimuth: 135, tilt: 30, canvas: [800, 400]});
+    const times = [];
+    for (let i = 0; i < 25; ++i) {
+        const r = await page.evaluate(async (azimuth) => {
+            const input = document.getElementById('azimuth');
+            input.value = String(azimuth);
+            input.dispatchEvent(new Event('input', {bubbles: true}));
+            await window.bevelPage.idle();
+            return window.bevelPage.redraws[window.bevelPage.redraws.length - 1];
+        }, 100 + i * 11);
+        times.push(r);
+    }
+    const sorted = times.map((t) => t.ms).sort((a, b) => a - b);
+    const median = sorted[Math.floor(sorted.length / 2)];
+    const report = 'redraw of 800 x 400 text, ' + times.length + ' light changes: median ' + median.toFixed(1) +
+                   ' ms, fastest ' + sorted[0].toFixed(1) + ' ms, slowest ' + sorted[sorted.length - 1].toFixed(1) +
+                   ' ms; in the worker median ' +
+                   times.map((t) => t.workerMs).sort((a, b) => a - b)[Math.floor(times.length / 2)].toFixed(1) + ' ms';
+    console.log(report);
+    fs.writeFileSync(path.join(outDir, 'redraw-times.txt'), report + '\n');
+    assert.ok(median < 50, report);
+});
+
+test('the page has a screenshot in the build folder and reported no errors', async () => {
+    await setControls({text: 'Bevel', size: 160, style: 'arc', band: 18, sunken: false, azimuth: 135, tilt: 30,
+                       face: '#4a7bd0', highlight: '#ffffff', shadow: '#000000', canvas: [800, 400]});
+    const file = path.join(outDir, 'page.png');
+    await page.screenshot({path: file, fullPage: true});
+    assert.ok(fs.statSync(file).size > 10000);
+    assert.deepEqual(pageErrors, []);
+});
