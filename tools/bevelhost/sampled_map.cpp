@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "bevelhost/error.h"
@@ -211,9 +212,9 @@ uint8_t SampleTile::intensity(int sx, int sy) const {
     return intensityOf(&map[(static_cast<size_t>(sy) * stride + sx) * kBytesPerPixel]);
 }
 
-void drawSampledMap(const std::vector<Facet>& facets, const Shape& region, int width, int height,
-                    int samples, int style, Light light, const TileVisitor& visit,
-                    const FacetProgress& progress) {
+void drawSampledMap(const std::vector<Facet>& facets, const Shape& painted, const Shape* band,
+                    int width, int height, int samples, int style, Light light,
+                    const TileVisitor& visit, const FacetProgress& progress) {
     if (samples < 1 || samples > kMaxSamples) {
         throw Error("samples per pixel must be 1 to " + std::to_string(kMaxSamples));
     }
@@ -230,10 +231,14 @@ void drawSampledMap(const std::vector<Facet>& facets, const Shape& region, int w
     const auto facetBins = binByStrip(all.size(), bufferHeight, strips, [&](size_t i) {
         return std::pair<int64_t, int64_t>{all[i].yMin, all[i].yMax};
     });
-    const SampleMask mask(region, samples, bufferHeight, strips);
+    const SampleMask insideMask(painted, samples, bufferHeight, strips);
+    std::optional<SampleMask> bandMask;
+    if (band) bandMask.emplace(*band, samples, bufferHeight, strips);
 
     std::vector<uint8_t> map(static_cast<size_t>(bufferWidth) * bufferHeight * kBytesPerPixel);
     std::vector<uint8_t> inside(static_cast<size_t>(bufferWidth) * bufferHeight);
+    std::vector<uint8_t> bandInside(band ? inside.size() : 0);
+    const std::vector<uint8_t>& open = band ? bandInside : inside;
     LibraryTarget target(bufferWidth, bufferHeight, map.data(), style, light);
     const size_t tiles = static_cast<size_t>(strips) * tilesAcross;
     size_t done = 0;
@@ -246,14 +251,18 @@ void drawSampledMap(const std::vector<Facet>& facets, const Shape& region, int w
             const int64_t x0 = int64_t{firstColumn} * samples, y0 = int64_t{firstRow} * samples;
             const int64_t x1 = x0 + bufferWidth, y1 = y0 + bufferHeight;
 
-            std::fill(inside.begin(), inside.end(), uint8_t{0});
-            mask.fill(static_cast<size_t>(k), static_cast<int>(y0),
-                      std::min(bufferHeight, sampleRows - static_cast<int>(y0)),
-                      static_cast<int>(x0), columns * samples, bufferWidth, inside.data());
-            for (size_t i = 0; i < inside.size(); ++i) {
-                const uint8_t open = inside[i] ? 0xFF : 0;
-                map[i * 4] = open;
-                map[i * 4 + 1] = open;
+            const auto fillMask = [&](const SampleMask& mask, std::vector<uint8_t>& out) {
+                std::fill(out.begin(), out.end(), uint8_t{0});
+                mask.fill(static_cast<size_t>(k), static_cast<int>(y0),
+                          std::min(bufferHeight, sampleRows - static_cast<int>(y0)),
+                          static_cast<int>(x0), columns * samples, bufferWidth, out.data());
+            };
+            fillMask(insideMask, inside);
+            if (bandMask) fillMask(*bandMask, bandInside);
+            for (size_t i = 0; i < open.size(); ++i) {
+                const uint8_t word = open[i] ? 0xFF : 0;
+                map[i * 4] = word;
+                map[i * 4 + 1] = word;
                 map[i * 4 + 2] = 0;
                 map[i * 4 + 3] = 0;
             }
@@ -263,7 +272,7 @@ void drawSampledMap(const std::vector<Facet>& facets, const Shape& region, int w
                 target.fill(intoTile(f, x0, y0));
             }
             visit(SampleTile{samples, firstColumn, columns, firstRow, rows, bufferWidth, map.data(),
-                             inside.data()});
+                             inside.data(), open.data()});
             if (progress) progress(++done, tiles);
         }
     }
