@@ -9,6 +9,7 @@
 
 #include "bevelhost/error.h"
 #include "bevelhost/fixed16.h"
+#include "bevelhost/numbers.h"
 #include "filled_spans.h"
 
 namespace bevelhost {
@@ -72,7 +73,7 @@ void appendPieces(const Facet& f, double scale, std::vector<Facet>& out) {
         out.push_back(f);
         return;
     }
-    const int count = static_cast<int>(std::ceil(outer / kPieceLength));
+    const int count = integerFrom<int>(std::ceil(outer / kPieceLength));
     auto outerAt = [&](int i) { return p0 + (static_cast<double>(i) / count) * (p1 - p0); };
     auto innerAt = [&](int i) { return p3 + (static_cast<double>(i) / count) * (p2 - p3); };
     for (int i = 0; i < count; ++i) {
@@ -84,7 +85,7 @@ void appendPieces(const Facet& f, double scale, std::vector<Facet>& out) {
 
 int64_t sampleFixed(double pixels, int samples) {
     // |pixels| <= 16383 and samples <= 16: below 2^34, exact in double.
-    return static_cast<int64_t>(std::floor(pixels * samples * kFixedOne + 0.5));
+    return integerFrom<int64_t>(std::floor(pixels * samples * kFixedOne + 0.5));
 }
 
 SampledFacet sampled(const Facet& f, int samples) {
@@ -122,7 +123,7 @@ std::vector<SampledFacet> sampledFacets(const std::vector<Facet>& facets, int sa
     out.reserve(pieces.size());
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (samples > 1 && span(facetBounds(pieces[i])) * samples > kMaxFacetSpan) {
-            throw Error("a facet of the band spans more than " +
+            throw BandError("a facet of the band spans more than " +
                         std::to_string(static_cast<int>(kMaxFacetSpan)) + " samples at " +
                         std::to_string(samples) +
                         " samples per pixel; use fewer samples or a narrower band");
