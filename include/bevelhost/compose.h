@@ -72,8 +72,8 @@ struct ShadedPixels {
     std::vector<uint8_t> own;
 
     ShadedPixels(int w, int h);
-    // Shades the tile's samples (unwritten ones in the face colour) and
-    // averages them into its pixels.
+    // Shades the tile's inside samples (those the band did not write, or
+    // may not write, in the face colour) and averages them into its pixels.
     void add(const SampleTile& tile, const ShadeTable& shades);
 };
 

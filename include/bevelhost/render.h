@@ -44,14 +44,19 @@ struct Render {
 };
 
 // What every render of a shape on one canvas shares, whatever its style,
-// light and colours: the band's facets, the region they may paint and its
-// coverage.  Build it once to render many styles.
+// light and colours: the band's facets, the area the picture covers and its
+// coverage, and the part of it the facets may take.  Build it once to render
+// many styles.
 struct PreparedShape {
     int width = 0;
     int height = 0;
     std::vector<Facet> facets;
-    Shape region;
-    Coverage coverage;
+    Shape painted;
+    Coverage coverage;  // of `painted`
+    // The band's region where it is not all of `painted` (a band outside
+    // the outline leaves the shape itself to the face), with its coverage.
+    std::optional<Shape> band;
+    std::optional<Coverage> bandCoverage;
 };
 
 // The shape in canvas coordinates on a width x height canvas.  Throws Error.

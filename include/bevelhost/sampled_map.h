@@ -29,9 +29,10 @@ struct SampleTile {
     int samples = 1;
     int firstColumn = 0, columns = 0;
     int firstRow = 0, rows = 0;
-    int stride = 0;                   // samples per row of `map` and `inside`
+    int stride = 0;                   // samples per row of `map`, `inside` and `open`
     const uint8_t* map = nullptr;     // BevelPixels, top sample row first
-    const uint8_t* inside = nullptr;  // 1 where the sample's centre lies in the region
+    const uint8_t* inside = nullptr;  // 1 where the sample lies in the painted region
+    const uint8_t* open = nullptr;    // 1 where it lies in the band's region
 
     uint16_t position(int sx, int sy) const;
     uint8_t intensity(int sx, int sy) const;
@@ -40,12 +41,13 @@ struct SampleTile {
 using TileVisitor = std::function<void(const SampleTile&)>;
 
 // Draws the facets over a width x height picture at samples x samples per
-// pixel (1 to kMaxSamples).  Samples inside `region` are open to the facets,
-// the others start at position 0 as in blankMap.  At one sample the tiles
-// hold exactly the bytes of renderBevelMap.  Progress counts tiles.  Throws
-// Error for a shape out of range or a facet too large to supersample.
-void drawSampledMap(const std::vector<Facet>& facets, const Shape& region, int width, int height,
-                    int samples, int style, Light light, const TileVisitor& visit,
-                    const FacetProgress& progress = {});
+// pixel (1 to kMaxSamples).  Samples inside `band` (or, if it is null, inside
+// `painted`) are open to the facets; the others start at position 0 as in
+// blankMap.  At one sample the tiles hold exactly the bytes of
+// renderBevelMap.  Progress counts tiles.  Throws Error for a shape out of
+// range or a facet too large to supersample.
+void drawSampledMap(const std::vector<Facet>& facets, const Shape& painted, const Shape* band,
+                    int width, int height, int samples, int style, Light light,
+                    const TileVisitor& visit, const FacetProgress& progress = {});
 
 }  // namespace bevelhost

@@ -40,7 +40,8 @@ TEST(SampledMap, OneSampleTilesAreTheExactMap) {
         const bevelhost::BevelMap whole = bevelhost::renderBevelMap(facets, cov, 0, light);
         size_t compared = 0, tiles = 0;
         bevelhost::drawSampledMap(
-            facets, c.shape, c.width, c.height, 1, 0, light, [&](const bevelhost::SampleTile& t) {
+            facets, c.shape, nullptr, c.width, c.height, 1, 0, light,
+            [&](const bevelhost::SampleTile& t) {
                 ++tiles;
                 for (int y = 0; y < t.rows; ++y) {
                     for (int x = 0; x < t.columns; ++x) {
@@ -210,10 +211,38 @@ TEST(SampledMap, RefusesFacetsTooLargeToSupersample) {
     const Shape square{{rectangle(10.0, 10.0, 4000.0, 4000.0)}, FillRule::NonZero};
     const auto facets = bevelhost::buildBandFacets(square, {1500.0, false});
     const auto nothing = [](const bevelhost::SampleTile&) {};
-    EXPECT_THROW(bevelhost::drawSampledMap(facets, square, 4020, 4020, 16, 0, {}, nothing),
+    EXPECT_THROW(bevelhost::drawSampledMap(facets, square, nullptr, 4020, 4020, 16, 0, {}, nothing),
                  bevelhost::Error);
-    EXPECT_THROW(bevelhost::drawSampledMap(facets, square, 40, 40, 17, 0, {}, nothing),
+    EXPECT_THROW(bevelhost::drawSampledMap(facets, square, nullptr, 40, 40, 17, 0, {}, nothing),
                  bevelhost::Error);
+}
+
+// Where the band's region is only part of the picture (as for a band
+// outside the outline, which leaves the shape to the face), the facets take
+// only that part; the rest of the shape stays face, in the picture and in
+// the one-sample map.
+TEST(SampledMap, FacetsTakeOnlyTheBandsRegion) {
+    const Shape square{{rectangle(4.25, 4.25, 40.0, 40.0)}, FillRule::NonZero};
+    const Shape leftHalf{{rectangle(0.0, 0.0, 24.0, 48.0)}, FillRule::NonZero};
+    bevelhost::RenderSettings s;
+    s.light = {0.0f, 45.0f};  // the left band lit fully, the right one not at all
+    s.band.width = 8.0;
+    bevelhost::PreparedShape p = bevelhost::prepareShape(square, 48, 48, s.band);
+    p.band = leftHalf;
+    p.bandCoverage = bevelhost::computeCoverage(leftHalf, 48, 48);
+    const bevelhost::Image picture = bevelhost::drawPicture(p, s);
+    const auto rgb = [&](int x, int y) {
+        const uint8_t* px = &picture.rgba[(static_cast<size_t>(y) * 48 + x) * 4];
+        return std::vector<uint8_t>{px[0], px[1], px[2], px[3]};
+    };
+    const bevelhost::Rgb h = s.colours.highlight, f = s.colours.face;
+    EXPECT_EQ(rgb(7, 24), (std::vector<uint8_t>{h.r, h.g, h.b, 255}));
+    EXPECT_EQ(rgb(41, 24), (std::vector<uint8_t>{f.r, f.g, f.b, 255}));
+    const bevelhost::BevelMap map = bevelhost::drawMap(p, 0, s.light);
+    EXPECT_EQ(map.intensity(7, 24), 255);
+    EXPECT_EQ(map.position(41, 24), 0);  // closed to the facets
+    EXPECT_EQ(map.position(24, 24), 0);
+    EXPECT_EQ(map.position(20, 24), bevelhost::kUnwrittenPosition);
 }
 
 // After a draw the library is bound to no pixels: a stray fill through

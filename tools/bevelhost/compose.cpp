@@ -107,10 +107,10 @@ void ShadedPixels::add(const SampleTile& tile, const ShadeTable& shades) {
             uint32_t count = 0;
             for (int sy = py * s; sy < (py + 1) * s; ++sy) {
                 for (int sx = px * s; sx < (px + 1) * s; ++sx) {
-                    if (!tile.inside[static_cast<size_t>(sy) * tile.stride + sx]) continue;
-                    const Rgb c = tile.position(sx, sy) == kUnwrittenPosition
-                                      ? shades.face()
-                                      : shades[tile.intensity(sx, sy)];
+                    const size_t j = static_cast<size_t>(sy) * tile.stride + sx;
+                    if (!tile.inside[j]) continue;
+                    const bool band = tile.open[j] && tile.position(sx, sy) != kUnwrittenPosition;
+                    const Rgb c = band ? shades[tile.intensity(sx, sy)] : shades.face();
                     sum[0] += c.r;
                     sum[1] += c.g;
                     sum[2] += c.b;
@@ -165,7 +165,7 @@ Image composePicture(const BevelMap& map, const Coverage& coverage, const Colour
                      uint8_t faceLevel) {
     ShadedPixels pixels(map.width, map.height);
     pixels.add(SampleTile{1, 0, map.width, 0, map.height, map.width, map.bytes.data(),
-                          coverage.inside.data()},
+                          coverage.inside.data(), coverage.inside.data()},
                ShadeTable(colours, faceLevel));
     return finishPicture(pixels, coverage, colours.face);
 }

@@ -52,8 +52,8 @@ PreparedShape prepareShape(const Shape& shape, int width, int height, const Band
     p.width = width;
     p.height = height;
     p.facets = buildBandFacets(shape, band, maxFacets(width, height));
-    p.region = shape;
-    p.coverage = computeCoverage(p.region, width, height);
+    p.painted = shape;
+    p.coverage = computeCoverage(p.painted, width, height);
     return p;
 }
 
@@ -64,8 +64,9 @@ Image drawPicture(const PreparedShape& p, const RenderSettings& settings,
                             settings.depthPercent / 100.0);
     ShadedPixels pixels(p.width, p.height);
     drawSampledMap(
-        p.facets, p.region, p.width, p.height, settings.samples, settings.style, settings.light,
-        [&](const SampleTile& tile) { pixels.add(tile, shades); }, progress);
+        p.facets, p.painted, p.band ? &*p.band : nullptr, p.width, p.height, settings.samples,
+        settings.style, settings.light, [&](const SampleTile& tile) { pixels.add(tile, shades); },
+        progress);
     soften(pixels, settings.softenPixels);
     Image picture = finishPicture(pixels, p.coverage, settings.colours.face);
     layOver(picture, settings.background);
@@ -73,7 +74,7 @@ Image drawPicture(const PreparedShape& p, const RenderSettings& settings,
 }
 
 BevelMap drawMap(const PreparedShape& p, int style, Light light) {
-    return renderBevelMap(p.facets, p.coverage, style, light);
+    return renderBevelMap(p.facets, p.bandCoverage ? *p.bandCoverage : p.coverage, style, light);
 }
 
 Render renderShape(const Shape& shape, int width, int height, const RenderSettings& settings,

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "bevelhost/error.h"
 #include "bevelhost/fixed16.h"
+#include "bevelhost/numbers.h"
 #include "filled_spans.h"
 
 namespace bevelhost {
@@ -71,7 +73,7 @@ void appendPieces(const Facet& f, double scale, std::vector<Facet>& out) {
         out.push_back(f);
         return;
     }
-    const int count = static_cast<int>(std::ceil(outer / kPieceLength));
+    const int count = integerFrom<int>(std::ceil(outer / kPieceLength));
     auto outerAt = [&](int i) { return p0 + (static_cast<double>(i) / count) * (p1 - p0); };
     auto innerAt = [&](int i) { return p3 + (static_cast<double>(i) / count) * (p2 - p3); };
     for (int i = 0; i < count; ++i) {
@@ -83,7 +85,7 @@ void appendPieces(const Facet& f, double scale, std::vector<Facet>& out) {
 
 int64_t sampleFixed(double pixels, int samples) {
     // |pixels| <= 16383 and samples <= 16: below 2^34, exact in double.
-    return static_cast<int64_t>(std::floor(pixels * samples * kFixedOne + 0.5));
+    return integerFrom<int64_t>(std::floor(pixels * samples * kFixedOne + 0.5));
 }
 
 SampledFacet sampled(const Facet& f, int samples) {
@@ -121,7 +123,7 @@ std::vector<SampledFacet> sampledFacets(const std::vector<Facet>& facets, int sa
     out.reserve(pieces.size());
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (samples > 1 && span(facetBounds(pieces[i])) * samples > kMaxFacetSpan) {
-            throw Error("a facet of the band spans more than " +
+            throw BandError("a facet of the band spans more than " +
                         std::to_string(static_cast<int>(kMaxFacetSpan)) + " samples at " +
                         std::to_string(samples) +
                         " samples per pixel; use fewer samples or a narrower band");
@@ -211,9 +213,9 @@ uint8_t SampleTile::intensity(int sx, int sy) const {
     return intensityOf(&map[(static_cast<size_t>(sy) * stride + sx) * kBytesPerPixel]);
 }
 
-void drawSampledMap(const std::vector<Facet>& facets, const Shape& region, int width, int height,
-                    int samples, int style, Light light, const TileVisitor& visit,
-                    const FacetProgress& progress) {
+void drawSampledMap(const std::vector<Facet>& facets, const Shape& painted, const Shape* band,
+                    int width, int height, int samples, int style, Light light,
+                    const TileVisitor& visit, const FacetProgress& progress) {
     if (samples < 1 || samples > kMaxSamples) {
         throw Error("samples per pixel must be 1 to " + std::to_string(kMaxSamples));
     }
@@ -230,10 +232,14 @@ void drawSampledMap(const std::vector<Facet>& facets, const Shape& region, int w
     const auto facetBins = binByStrip(all.size(), bufferHeight, strips, [&](size_t i) {
         return std::pair<int64_t, int64_t>{all[i].yMin, all[i].yMax};
     });
-    const SampleMask mask(region, samples, bufferHeight, strips);
+    const SampleMask insideMask(painted, samples, bufferHeight, strips);
+    std::optional<SampleMask> bandMask;
+    if (band) bandMask.emplace(*band, samples, bufferHeight, strips);
 
     std::vector<uint8_t> map(static_cast<size_t>(bufferWidth) * bufferHeight * kBytesPerPixel);
     std::vector<uint8_t> inside(static_cast<size_t>(bufferWidth) * bufferHeight);
+    std::vector<uint8_t> bandInside(band ? inside.size() : 0);
+    const std::vector<uint8_t>& open = band ? bandInside : inside;
     LibraryTarget target(bufferWidth, bufferHeight, map.data(), style, light);
     const size_t tiles = static_cast<size_t>(strips) * tilesAcross;
     size_t done = 0;
@@ -246,14 +252,18 @@ void drawSampledMap(const std::vector<Facet>& facets, const Shape& region, int w
             const int64_t x0 = int64_t{firstColumn} * samples, y0 = int64_t{firstRow} * samples;
             const int64_t x1 = x0 + bufferWidth, y1 = y0 + bufferHeight;
 
-            std::fill(inside.begin(), inside.end(), uint8_t{0});
-            mask.fill(static_cast<size_t>(k), static_cast<int>(y0),
-                      std::min(bufferHeight, sampleRows - static_cast<int>(y0)),
-                      static_cast<int>(x0), columns * samples, bufferWidth, inside.data());
-            for (size_t i = 0; i < inside.size(); ++i) {
-                const uint8_t open = inside[i] ? 0xFF : 0;
-                map[i * 4] = open;
-                map[i * 4 + 1] = open;
+            const auto fillMask = [&](const SampleMask& mask, std::vector<uint8_t>& out) {
+                std::fill(out.begin(), out.end(), uint8_t{0});
+                mask.fill(static_cast<size_t>(k), static_cast<int>(y0),
+                          std::min(bufferHeight, sampleRows - static_cast<int>(y0)),
+                          static_cast<int>(x0), columns * samples, bufferWidth, out.data());
+            };
+            fillMask(insideMask, inside);
+            if (bandMask) fillMask(*bandMask, bandInside);
+            for (size_t i = 0; i < open.size(); ++i) {
+                const uint8_t word = open[i] ? 0xFF : 0;
+                map[i * 4] = word;
+                map[i * 4 + 1] = word;
                 map[i * 4 + 2] = 0;
                 map[i * 4 + 3] = 0;
             }
@@ -263,7 +273,7 @@ void drawSampledMap(const std::vector<Facet>& facets, const Shape& region, int w
                 target.fill(intoTile(f, x0, y0));
             }
             visit(SampleTile{samples, firstColumn, columns, firstRow, rows, bufferWidth, map.data(),
-                             inside.data()});
+                             inside.data(), open.data()});
             if (progress) progress(++done, tiles);
         }
     }
