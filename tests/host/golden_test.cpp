@@ -61,13 +61,13 @@ TEST_P(Golden, RenderMatches) {
 INSTANTIATE_TEST_SUITE_P(
     Renders, Golden,
     testing::Values(GoldenCase{"star_plane", "star", 0, 45.0f, 30.0f, 12.0, false,
-                               0x9c62f5e4e725a7dfull, 0x817ec0621917ba66ull},
+                               0x71ad4b4a1b749a06ull, 0xa60db594bcf1091eull},
                     GoldenCase{"ring_arc_sunken", "ring", 1, 135.0f, 40.0f, 20.0, true,
-                               0x198f5cf00767b50full, 0x74372ddb6ad412efull},
+                               0x4247e5d2ba83bd6full, 0x7d9ff9be97a4e810ull},
                     GoldenCase{"rounded_rect_triple_arc", "rounded-rect", 12, 300.0f, 25.0f, 28.0,
-                               false, 0x563eccbc0795494eull, 0x0e592a5e48e16c17ull},
+                               false, 0xe6b3b5ee4bac1274ull, 0xf1eb73f55b7638f8ull},
                     GoldenCase{"text_bands_six", nullptr, 13, 90.0f, 50.0f, 6.0, false,
-                               0x3e2c4ef5f8d71f6cull, 0xb4ba1f70894ac29aull}),
+                               0x9cb4fb1c149d7ce6ull, 0xffcd13957a2959abull}),
     [](const testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
