@@ -13,8 +13,10 @@ packages+=(libbenchmark-dev libcairo2-dev libpixman-1-dev)
 # The 32-bit x86 Linux build, the Windows cross build and wine to run its
 # tests.
 packages+=(gcc-multilib g++-multilib g++-mingw-w64-i686 wine wine32:i386)
-# The reference host, bevel-render: fonts, PNG, argument parser, JSON.
+# The reference host, bevel-render: fonts, PNG, argument parser, JSON, and
+# Boost's header-only polygon library for the fill rules.
 packages+=(libfreetype-dev fonts-dejavu-core libpng-dev libcli11-dev nlohmann-json3-dev)
+packages+=(libboost-dev)
 # The fuzzing build and the signed-overflow build (clang, its sanitizer and
 # libFuzzer runtimes).
 packages+=(clang libclang-rt-14-dev)

@@ -1,10 +1,14 @@
 // Cutting a shape's bevel band into the library's facets.
 //
 // Each outline segment gets one quad whose outer line is the segment and
-// whose inner line lies the band width inward.  At a convex corner the two
-// quads overlap past the corner's bisector, and the library's rule that the
-// smaller position wins draws the miter.  At a concave corner a fan of
-// triangles with its outer point on the corner gives a round inner join.
+// whose inner line lies the band width away on the band's side.  At a
+// convex corner the two quads overlap past the corner's bisector, and the
+// library's rule that the smaller position wins draws the miter.  At a
+// concave corner the quads leave a gap, which the join fills: each quad
+// running on to the bisector (miter), one triangle (bevel), or a fan of
+// triangles around the corner (round).  A band outside the outline is the
+// same band along the outline walked the other way, so there the shape's
+// convex corners take the join.
 #pragma once
 
 #include <array>
@@ -15,9 +19,26 @@
 
 namespace bevelhost {
 
+// Where the band lies: inside the outline; outside it (the shape stands on
+// a band that falls to its surroundings); half inside and half outside, one
+// slope across the outline (emboss); or inside raised and outside sunken
+// toward the outline (pillow).
+enum class BandPlacement { Inner, Outer, Emboss, Pillow };
+
+// How the band turns a concave corner, as an SVG stroke joins its segments.
+enum class BandJoin { Miter, Round, Bevel };
+
 struct BandOptions {
     double width = 12.0;  // band width in pixels, above 0
     bool sunken = false;  // lean the band inward instead of outward
+    BandPlacement placement = BandPlacement::Inner;
+    BandJoin join = BandJoin::Miter;
+    // A miter longer than this many band widths falls back to a bevel, at
+    // least 1 (SVG's stroke-miterlimit).  Sharp convex tips are cut at the
+    // same length.
+    double miterLimit = 4.0;
+    // Largest distance in pixels between a round join and its wedges.
+    double tolerance = 0.1;
 };
 
 struct Facet {
@@ -31,16 +52,25 @@ struct Facet {
     double ny = 0.0;
 };
 
-// A shape's contours oriented so that the filled side of every segment is on
-// its left, (-dy, dx); contours that bound nothing under the fill rule and
+// The boundary of a shape's filled area under its fill rule (crossings,
+// overlaps and holes resolved), each contour filled on its left, (-dy, dx);
 // repeated or nearly repeated points are dropped.
 std::vector<Contour> orientedBoundary(const Shape& shape);
 
-// Throws Error for a coordinate beyond the input range or a band width that
-// is not a positive finite number, and before building anything, Error or
-// BandError when the band would need more than `facetLimit` facets.
-// BandError too for a band wider than the largest canvas.
+// Throws Error for a coordinate beyond the input range, a band width or
+// tolerance that is not a positive finite number, or a miter limit below 1,
+// and before building anything, Error or BandError when the band would need
+// more than `facetLimit` facets.  BandError too for a band wider than the
+// largest canvas.
 std::vector<Facet> buildBandFacets(const Shape& shape, const BandOptions& options,
                                    size_t facetLimit = maxFacets(kMaxCanvasSide, kMaxCanvasSide));
+
+// The area the finished picture covers: the shape, grown by the part of
+// the band that lies outside it.  Resolved, for the nonzero rule.
+Shape paintedRegion(const Shape& shape, const BandOptions& options);
+
+// The part of the painted region whose pixels the facets may take: all of
+// it, except for an outer band, whose shape keeps its face untouched.
+Shape bandRegion(const Shape& shape, const BandOptions& options);
 
 }  // namespace bevelhost

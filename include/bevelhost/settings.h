@@ -13,9 +13,12 @@
 //   "band"       band width in pixels, above 0
 //   "azimuth", "tilt"   light angles in degrees
 //   "sunken"     true or false
+//   "placement"  "inner", "outer", "emboss" or "pillow"
+//   "join"       "miter", "round" or "bevel"
+//   "miter-limit"  number, at least 1
 //   "face", "highlight", "shadow"   colours, "#rrggbb"
 //   "canvas"     "WIDTHxHEIGHT" or [width, height]: the shape centred on it
-//   "tolerance"  curve flattening in pixels, above 0
+//   "tolerance"  curve flattening (and round joins) in pixels, above 0
 //   "output"     where a batch writes the picture (not used for rendering)
 //   "maps"       a directory for position.png and intensity.png (likewise)
 //   "samples"    whole number 1 to 16, samples per pixel in each direction

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "bevelhost/demo_shapes.h"
@@ -69,7 +70,15 @@ struct BandCase {
     int width, height;
     bool thick;                // no part thinner than twice the band
     double positionTolerance;  // in position units, 1024 per band width
+    // Crossing contours: the miter model below reads a contour's filled side
+    // from its first segment, so it is left out for these.
+    bool crosses = false;
 };
+
+// The two diagonals miss every pixel centre; they cross at (108.25, 108.35).
+Shape bowtie(FillRule rule) {
+    return Shape{{{{8.25, 8.35}, {208.25, 208.35}, {208.25, 8.35}, {8.25, 208.35}}}, rule};
+}
 
 std::vector<BandCase> bandCases() {
     return {
@@ -97,6 +106,9 @@ std::vector<BandCase> bandCases() {
          6.0, 160, 60, false, 1.5},
         {"thin-bar", Shape{{rectangle(8.25, 10.25, 100.0, 6.5)}, FillRule::NonZero}, 12.0, 120, 30,
          false, 1.5},
+        // Both halves of a self-crossing outline are filled under either rule.
+        {"bowtie-nonzero", bowtie(FillRule::NonZero), 10.0, 220, 220, true, 1.5, true},
+        {"bowtie-evenodd", bowtie(FillRule::EvenOdd), 10.0, 220, 220, true, 1.5, true},
     };
 }
 
@@ -105,40 +117,69 @@ void PrintTo(const BandCase& c, std::ostream* os) { *os << c.name; }
 
 class BandGeometry : public testing::TestWithParam<BandCase> {};
 
+// The join models that the band must follow: the distance from the outline
+// itself for round joins, the nearest side's line up to the corner's
+// bisector for miters.
+struct JoinModel {
+    const char* name;
+    bevelhost::BandJoin join;
+    double (*distance)(const Shape&, Point);
+};
+const JoinModel kJoinModels[] = {{"round", bevelhost::BandJoin::Round, distanceToOutline},
+                                 {"miter", bevelhost::BandJoin::Miter, miterDistance}};
+
+// Round joins within 1/32 pixel of their arcs, so that the position
+// tolerances of a few units hold at these band widths.
+bevelhost::BandOptions bandWith(double width, bevelhost::BandJoin join) {
+    bevelhost::BandOptions options{width, false};
+    options.join = join;
+    options.tolerance = 1.0 / 32.0;
+    return options;
+}
+
 // Every pixel centre of the band is covered and has the position of its
-// distance from the outline; pixels beyond the band stay the flat face.
+// distance from the outline as its join measures it; pixels beyond the band
+// stay the flat face.
 TEST_P(BandGeometry, CoversTheBandWithItsDistances) {
     const BandCase& c = GetParam();
-    const BevelMap map = maskedMap(c.shape, c.width, c.height, c.band);
-    int bandPixels = 0;
-    for (int y = 0; y < c.height; ++y) {
-        for (int x = 0; x < c.width; ++x) {
-            if (!isFilled(c.shape, centre(x, y))) continue;
-            const double d = distanceToOutline(c.shape, centre(x, y));
-            const uint16_t pos = map.position(x, y);
-            if (d <= c.band - 0.05) {
-                ++bandPixels;
-                ASSERT_NE(pos, kUnwrittenPosition) << "band pixel " << x << "," << y << " d=" << d;
-                EXPECT_NEAR(pos, expectedPosition(d, c.band), c.positionTolerance)
-                    << "pixel " << x << "," << y << " d=" << d;
-            } else if (d >= c.band + 0.75) {
-                EXPECT_EQ(pos, kUnwrittenPosition) << "face pixel " << x << "," << y;
+    for (const JoinModel& model : kJoinModels) {
+        if (c.crosses && model.join == bevelhost::BandJoin::Miter) continue;
+        SCOPED_TRACE(model.name);
+        const BevelMap map = maskedMap(c.shape, c.width, c.height, bandWith(c.band, model.join));
+        int bandPixels = 0;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                if (!isFilled(c.shape, centre(x, y))) continue;
+                const double d = model.distance(c.shape, centre(x, y));
+                const uint16_t pos = map.position(x, y);
+                if (d <= c.band - 0.05) {
+                    ++bandPixels;
+                    ASSERT_NE(pos, kUnwrittenPosition)
+                        << "band pixel " << x << "," << y << " d=" << d;
+                    EXPECT_NEAR(pos, expectedPosition(d, c.band), c.positionTolerance)
+                        << "pixel " << x << "," << y << " d=" << d;
+                } else if (d >= c.band + 0.75) {
+                    EXPECT_EQ(pos, kUnwrittenPosition) << "face pixel " << x << "," << y;
+                }
             }
         }
+        EXPECT_GT(bandPixels, 100);
     }
-    EXPECT_GT(bandPixels, 100);
 }
 
 // Outside the shape nothing changes: not the position word, not the
 // intensity byte.
 TEST_P(BandGeometry, WritesNothingOutsideTheShape) {
     const BandCase& c = GetParam();
-    const BevelMap map = maskedMap(c.shape, c.width, c.height, c.band);
-    for (int y = 0; y < c.height; ++y) {
-        for (int x = 0; x < c.width; ++x) {
-            if (isFilled(c.shape, centre(x, y))) continue;
-            ASSERT_EQ(map.position(x, y), 0) << x << "," << y;
-            ASSERT_EQ(map.intensity(x, y), kOutsideMarker) << x << "," << y;
+    for (const JoinModel& model : kJoinModels) {
+        SCOPED_TRACE(model.name);
+        const BevelMap map = maskedMap(c.shape, c.width, c.height, bandWith(c.band, model.join));
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                if (isFilled(c.shape, centre(x, y))) continue;
+                ASSERT_EQ(map.position(x, y), 0) << x << "," << y;
+                ASSERT_EQ(map.intensity(x, y), kOutsideMarker) << x << "," << y;
+            }
         }
     }
 }
@@ -149,11 +190,15 @@ class ThickBandGeometry : public testing::TestWithParam<BandCase> {};
 
 TEST_P(ThickBandGeometry, FacetsStayInside) {
     const BandCase& c = GetParam();
-    const BevelMap map = unmaskedMap(c.shape, c.width, c.height, c.band);
-    for (int y = 0; y < c.height; ++y) {
-        for (int x = 0; x < c.width; ++x) {
-            if (!isFilled(c.shape, centre(x, y))) {
-                ASSERT_EQ(map.position(x, y), kUnwrittenPosition) << "outside " << x << "," << y;
+    for (const JoinModel& model : kJoinModels) {
+        SCOPED_TRACE(model.name);
+        const BevelMap map = unmaskedMap(c.shape, c.width, c.height, bandWith(c.band, model.join));
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                if (!isFilled(c.shape, centre(x, y))) {
+                    ASSERT_EQ(map.position(x, y), kUnwrittenPosition)
+                        << "outside " << x << "," << y;
+                }
             }
         }
     }
@@ -219,16 +264,125 @@ TEST(ThinShape, FacetsFromBothSidesMeetOnTheRidge) {
     EXPECT_EQ(map.intensity(50, 20), kOutsideMarker);
 }
 
-// A round inner join: around a concave corner positions grow with the
-// distance from the corner itself.
-TEST(ConcaveCorner, RoundJoinFollowsTheDistanceFromTheCorner) {
-    const Shape s = lShape();
-    const BevelMap map = unmaskedMap(s, 80, 80, 10.0);
-    // The corner is at (40.25, 40.25), the join below and left of it: centre
-    // (36.5, 44.5) is 5.67 from the corner, (34.5, 46.5) 8.49.
-    EXPECT_NEAR(map.position(36, 44), 1024.0 * std::hypot(3.75, 4.25) / 10.0, 5.0);
-    EXPECT_NEAR(map.position(34, 46), 1024.0 * std::hypot(5.75, 6.25) / 10.0, 5.0);
-    EXPECT_NEAR(map.position(39, 49), 1024.0 * std::hypot(0.75, 9.25) / 10.0, 5.0);
+// The gap at a concave corner under each join, measured at pixel centres
+// around the L's inner corner (40.25, 40.25), whose gap opens toward the
+// lower left.  The models: round, the distance from the corner; bevel, the
+// plane of the chord between the two sides' inner ends; miter, each side's
+// plane running on past the corner up to the bisector x + y = 80.5, which
+// in the gap is the larger of the two line distances.  A limit of 1 turns
+// every miter into a bevel.
+TEST(ConcaveCorner, EachJoinFillsTheGapWithItsOwnSurface) {
+    const Point corner{40.25, 40.25};
+    const auto fromCorner = [&](Point p) { return std::hypot(p.x - corner.x, p.y - corner.y); };
+    const auto chordPlane = [&](Point p) {
+        // Distance along the bisector (-1, 1) / sqrt 2, scaled so that the
+        // chord, w cos 45 from the corner, is the band width.
+        return ((corner.x - p.x) + (p.y - corner.y)) / std::sqrt(2.0) / std::cos(M_PI / 4.0);
+    };
+    const auto sidePlanes = [&](Point p) { return std::max(corner.x - p.x, p.y - corner.y); };
+    struct Case {
+        const char* name;
+        bevelhost::BandJoin join;
+        double miterLimit;
+        std::function<double(Point)> model;
+    };
+    const Case cases[] = {
+        {"round", bevelhost::BandJoin::Round, 4.0, fromCorner},
+        {"bevel", bevelhost::BandJoin::Bevel, 4.0, chordPlane},
+        {"miter", bevelhost::BandJoin::Miter, 4.0, sidePlanes},
+        {"miter-past-limit", bevelhost::BandJoin::Miter, 1.0, chordPlane},
+    };
+    const double band = 10.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bevelhost::BandOptions options = bandWith(band, c.join);
+        options.miterLimit = c.miterLimit;
+        const BevelMap map = unmaskedMap(lShape(), 80, 80, options);
+        int checked = 0;
+        for (int y = 41; y < 52; ++y) {
+            for (int x = 29; x < 40; ++x) {
+                const Point p = centre(x, y);
+                const double d = c.model(p);
+                if (d > band - 0.5) continue;
+                ++checked;
+                EXPECT_NEAR(map.position(x, y), 1024.0 * d / band, 4.0) << x << "," << y;
+            }
+        }
+        EXPECT_GT(checked, 30);
+    }
+}
+
+// A miter's crease is straight and lies on the corner's bisector: at corners
+// of several angles every pixel centre near the corner takes the plane of
+// the side it is nearer to, and the two planes meet where they are equal.
+TEST(ConcaveCorner, MiterCreaseLiesOnTheBisector) {
+    for (double turnDegrees : {20.0, 45.0, 90.0, 130.0}) {
+        SCOPED_TRACE(turnDegrees);
+        // A wide chevron whose top edge turns by turnDegrees at (100, 60.25).
+        const double t = turnDegrees * M_PI / 180.0;
+        const Point corner{100.25, 60.25};
+        const Point right = corner + 80.0 * Point{std::cos(t / 2.0), -std::sin(t / 2.0)};
+        const Point left = corner + 80.0 * Point{-std::cos(t / 2.0), -std::sin(t / 2.0)};
+        const Shape s{{{left, corner, right, {right.x, 150.25}, {left.x, 150.25}}},
+                      FillRule::NonZero};
+        const BevelMap map = unmaskedMap(s, 200, 160, 16.0);
+        int checked = 0;
+        for (int y = 60; y < 90; ++y) {
+            for (int x = 80; x < 121; ++x) {
+                const Point p = centre(x, y);
+                const double d = miterDistance(s, p);
+                if (!isFilled(s, p) || d > 15.5 ||
+                    std::hypot(p.x - corner.x, p.y - corner.y) > 25) {
+                    continue;
+                }
+                ++checked;
+                EXPECT_NEAR(map.position(x, y), 1024.0 * d / 16.0, 1.5) << x << "," << y;
+            }
+        }
+        EXPECT_GT(checked, 100);
+    }
+}
+
+// A needle tip of a thousandth of a radian: its miter would reach 60 000
+// pixels, but the quads stop at the miter limit's length, so the facets stay
+// near the shape and the band still meets on the needle's ridge.
+TEST(ConvexCorner, SharpTipsStopAtTheMiterLimit) {
+    const double half = 0.0005;
+    const Point tip{10.25, 40.25};
+    const Shape s{{{tip, tip + 180.0 * Point{std::cos(half), -std::sin(half)},
+                    tip + 180.0 * Point{std::cos(half), std::sin(half)}}},
+                  FillRule::NonZero};
+    const bevelhost::BandOptions options{30.0, false};
+    const auto facets = bevelhost::buildBandFacets(s, options);
+    for (const auto& f : facets) {
+        for (const Point p : f.points) {
+            EXPECT_LT(std::abs(p.x - 100.0), 90.0 + options.miterLimit * options.width);
+            EXPECT_LT(std::abs(p.y - 40.0), options.miterLimit * options.width);
+        }
+    }
+    const BevelMap map = maskedMap(s, 200, 80, options);
+    // Centre (150.5, 40.5) lies 0.25 below the axis, 0.0701 from the upper
+    // side and 0.0199 from the lower... both within a pixel of the ridge.
+    EXPECT_LT(map.position(150, 40), 10);
+}
+
+// Both halves of the bowtie get their band under either rule: centres near
+// each half's outer side and near the crossing.
+TEST(FillRule, BowtieIsBevelledOnBothHalves) {
+    for (FillRule rule : {FillRule::NonZero, FillRule::EvenOdd}) {
+        SCOPED_TRACE(rule == FillRule::NonZero ? "nonzero" : "evenodd");
+        const Shape s = bowtie(rule);
+        EXPECT_EQ(bevelhost::orientedBoundary(s).size(), 2u);
+        const BevelMap map = maskedMap(s, 220, 220, 10.0);
+        // 4.25 inside the left side at x = 8.25 and the right side at 208.25.
+        EXPECT_NEAR(map.position(12, 108), 1024.0 * 4.25 / 10.0, 1.0);
+        EXPECT_NEAR(map.position(203, 108), 1024.0 * 4.75 / 10.0, 1.0);
+        // Beside the crossing, in each half.
+        EXPECT_LT(map.position(104, 108), 1024.0 * 3.0 / 10.0);
+        EXPECT_LT(map.position(111, 108), 1024.0 * 3.0 / 10.0);
+        EXPECT_EQ(map.position(60, 108), kUnwrittenPosition);
+        EXPECT_EQ(map.position(160, 108), kUnwrittenPosition);
+    }
 }
 
 TEST(Direction, RaisedLeansOutwardAndSunkenInward) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "bevelhost/band_names.h"
 #include "bevelhost/error.h"
 #include "bevelhost/numbers.h"
 #include "bevelhost/styles.h"
@@ -144,6 +145,16 @@ void defineOptions(CLI::App& app, RawOptions& raw) {
         ->capture_default_str()
         ->transform(kDecimal);
     app.add_flag("--sunken", raw.sunken, "Lean the band inward (the default is raised)");
+    app.add_option("--placement", raw.placement,
+                   "Band inside the outline (inner), outside it (outer), half and half (emboss), "
+                   "or inside raised and outside sunken (pillow)")
+        ->capture_default_str();
+    app.add_option("--join", raw.join, "Concave corners of the band: miter, round or bevel")
+        ->capture_default_str();
+    app.add_option("--miter-limit", raw.miterLimit,
+                   "Longest miter in band widths, at least 1; longer ones are bevelled")
+        ->capture_default_str()
+        ->transform(kDecimal);
     app.add_option("--canvas", raw.canvas,
                    "Canvas size WIDTHxHEIGHT, the shape centred (default: fit the shape)");
     app.add_option("--face", raw.face, "Face colour #rrggbb")->default_str("#4a7bd0");
@@ -190,12 +201,24 @@ Request checkedRequest(const RawOptions& raw) {
                          ", the largest canvas side"};
     }
     r.settings.band.sunken = raw.sunken;
+    const auto placement = bevelhost::parsePlacement(raw.placement);
+    if (!placement) {
+        throw UsageError{"--placement must be inner, outer, emboss or pillow, not '" +
+                         raw.placement + "'"};
+    }
+    r.settings.band.placement = *placement;
+    const auto join = bevelhost::parseJoin(raw.join);
+    if (!join) throw UsageError{"--join must be miter, round or bevel, not '" + raw.join + "'"};
+    r.settings.band.join = *join;
+    r.settings.band.miterLimit = finite(raw.miterLimit, "--miter-limit");
+    if (r.settings.band.miterLimit < 1.0) throw UsageError{"--miter-limit must be at least 1"};
     const bevelhost::Colours defaults;
     r.settings.colours.face = colour(raw.face, defaults.face, "--face");
     r.settings.colours.highlight = colour(raw.highlight, defaults.highlight, "--highlight");
     r.settings.colours.shadow = colour(raw.shadow, defaults.shadow, "--shadow");
     r.tolerance = finite(raw.tolerance, "--tolerance");
     if (r.tolerance <= 0.0) throw UsageError{"--tolerance must be above 0"};
+    r.settings.band.tolerance = r.tolerance;
     parseCanvas(raw.canvas, r);
     r.gallery = raw.gallery;
     if (raw.columns < 1 || raw.columns > bevelhost::kStyleCount) {

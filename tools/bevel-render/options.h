@@ -39,6 +39,8 @@ struct RawPictureOptions {
 struct RawOptions {
     std::string text, font, shapeFile, demo, style = "plane", canvas, face, highlight, shadow,
                                              mapsDir, output = "bevel.png";
+    std::string join = "miter", placement = "inner";
+    double miterLimit = 4.0;
     double textSize = 160.0, azimuth = 45.0, tilt = 30.0, band = 12.0, tolerance = 0.1;
     int columns = 5;
     bool gallery = false, sunken = false;

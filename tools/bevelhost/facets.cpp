@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bevelhost/error.h"
+#include "bevelhost/fill_rules.h"
 #include "bevelhost/numbers.h"
 #include "bevelhost/work_limits.h"
 
@@ -20,10 +21,6 @@ constexpr double kMergeDistance = 1.0 / 1024.0;
 // segment into its neighbour's quad, so that pixel centres near the join are
 // covered although every corner is rounded to 16.16 on its own.
 constexpr double kOverlap = 1.0 / 16.0;
-
-// Offset of the two probe points on either side of a segment that decide
-// which side the fill rule fills.
-constexpr double kProbeOffset = 1.0 / 4096.0;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -74,32 +71,49 @@ Contour cleaned(const Contour& raw) {
                    pts.begin() + static_cast<std::ptrdiff_t>(last));
 }
 
-size_t longestSegment(const Contour& c) {
-    size_t best = 0;
-    double bestLength = -1.0;
-    for (size_t i = 0; i < c.size(); ++i) {
-        const double l = length(c[(i + 1) % c.size()] - c[i]);
-        if (l > bestLength) {
-            bestLength = l;
-            best = i;
-        }
-    }
-    return best;
-}
-
 // The corner geometry of one contour vertex: the signed turn from the
 // incoming to the outgoing segment, positive where the outline bends toward
 // its filled side (a convex corner).
 double turnAngle(Point uIn, Point uOut) { return std::atan2(cross(uIn, uOut), dot(uIn, uOut)); }
 
+// Most wedges of one round join: enough for a chord error of 1/2000 band
+// at the sharpest turn, and a bound on the work a tiny tolerance can ask for.
+constexpr int kMaxWedges = 256;
+
+// One band along contours that are filled on their left: the band lies on
+// that side, from position 0 on the contour to 1023 at `width`.
 struct BandGeometry {
     double width;
-    double fanStep;  // largest angle of one fan triangle
-    bool sunken;
+    double leanSign;  // facets lean along leanSign times the band's normal
+    BandJoin join;
+    double miterLimit;
+    double tolerance;
+    double wedgeStep;     // largest angle of one round-join wedge
+    double maxShortfall;  // how far short of a sharp convex corner a quad may stop
 
-    // The facet direction for an inward normal m.
-    Point lean(Point m) const { return sunken ? m : -1.0 * m; }
+    // The facet direction for the band's normal m (pointing into the band).
+    Point lean(Point m) const { return leanSign * m; }
 };
+
+// A miter reaches 1 / cos(turn / 2) band widths from its corner.
+bool miterWithinLimit(double turn, double limit) {
+    return limit * std::cos(std::abs(turn) / 2.0) >= 1.0;
+}
+
+// Triangles that fill the gap at a concave corner: 0 where the two quads
+// reach on to the bisector instead (a miter), 1 for a bevel, more for a
+// round join.
+int joinWedges(const BandGeometry& g, double turn) {
+    if (turn >= 0.0) return 0;
+    const double c = std::cos(-turn / 2.0);
+    // The miter's tip lies w (1 / cos(turn / 2) - 1) beyond the round join;
+    // within the tolerance every join looks the same.
+    if (g.width * (1.0 - c) <= g.tolerance * c) return 0;
+    if (g.join == BandJoin::Miter && miterWithinLimit(turn, g.miterLimit)) return 0;
+    if (g.join == BandJoin::Bevel || g.join == BandJoin::Miter) return 1;
+    const double wedges = std::ceil(-turn / g.wedgeStep);
+    return wedges >= kMaxWedges ? kMaxWedges : std::max(1, integerFrom<int>(wedges));
+}
 
 // How far, along the segment and measured at the inner line, a quad runs
 // past the vertex that ends it (negative: it stops short of it).
@@ -108,17 +122,20 @@ double reachPastCorner(const BandGeometry& g, double turn) {
         // Convex: up to the neighbour's line, which the quad's inner line
         // meets w cot(turn) past the corner, and no further than the overlap:
         // beyond the bisector the neighbour's smaller positions win anyway.
+        // A tip sharper than the miter limit stops at the limit's length, so
+        // that no quad reaches far beyond its corner; both quads still cover
+        // the tip, and the smaller position still draws its crease.
         const double s = std::sin(turn);
-        const double toNeighbourLine = s > 0.0 ? g.width * std::cos(turn) / s : kOverlap;
-        return std::min(toNeighbourLine, kOverlap);
+        const double toNeighbourLine = s > 0.0 ? g.width * std::cos(turn) / s : -g.maxShortfall;
+        return std::min(std::max(toNeighbourLine, -g.maxShortfall), kOverlap);
     }
-    if (-turn <= g.fanStep / 2.0) {
-        // Nearly straight concave join: both quads reach past the bisector of
-        // the small gap between them, where the line distance is within
-        // w (1 - cos(turn)) of the true one.
+    if (joinWedges(g, turn) == 0) {
+        // Miter: both quads run on past the bisector of the gap between
+        // them, each continuing its own plane, so that the smaller position
+        // draws a straight crease from the corner along the bisector.
         return g.width * std::tan(-turn / 2.0) + kOverlap;
     }
-    return 0.0;  // a fan fills the corner
+    return 0.0;  // the join's triangles fill the corner
 }
 
 Facet segmentQuad(const BandGeometry& g, Point a, Point b, double startReach, double endReach) {
@@ -147,36 +164,27 @@ Facet segmentQuad(const BandGeometry& g, Point a, Point b, double startReach, do
     return f;
 }
 
-double fanOverlap(const BandGeometry& g) { return std::min(0.25 / g.width, 0.05); }
-
-bool hasFan(const BandGeometry& g, double turn) { return turn < 0.0 && -turn > g.fanStep / 2.0; }
-
-// Triangles in the fan of a concave corner; the band width's bound keeps the
-// count below a thousand.
-int fanCount(const BandGeometry& g, double turn) {
-    const double sweep = turn - 2.0 * fanOverlap(g);
-    return std::max(1, integerFrom<int>(std::ceil(-sweep / g.fanStep)));
-}
-
-// Triangles from the corner out to the band width, turning from inward
-// normal mIn to mOut by `turn` (negative), each overlapping its neighbours
-// slightly.  Each triangle's inner line is a tangent of the circle of radius
-// w, so its positions are exact along its middle direction.
-void appendFan(const BandGeometry& g, Point corner, Point mIn, double turn,
+// `count` triangles from the corner out to the band width, turning from the
+// band normal mIn by `turn` (negative).  Each triangle's inner line is a
+// chord of the circle of radius w, so its positions are exact along its two
+// sides, where it meets the neighbouring triangle or quad, and within
+// w (1 / cos(step / 2) - 1) in between.  Each chord runs on a little past
+// both ends, so that the triangles overlap their neighbours although every
+// corner is rounded to 16.16 on its own.  One triangle is a bevel: its chord
+// joins the two quads' inner ends.
+void appendFan(const BandGeometry& g, Point corner, Point mIn, double turn, int count,
                std::vector<Facet>& out) {
-    const double overlap = fanOverlap(g);
-    const double start = std::atan2(mIn.y, mIn.x) + overlap;
-    const double sweep = turn - 2.0 * overlap;
-    const int count = fanCount(g, turn);
-    const double step = sweep / count;
-    const double radius = g.width / std::cos(step / 2.0);
+    const double overlap = std::min(0.25, 0.05 * g.width);
+    const double start = std::atan2(mIn.y, mIn.x);
+    const double step = turn / count;
     for (int i = 0; i < count; ++i) {
-        const double a0 = start + i * step;
+        const Point from = corner + g.width * direction(start + i * step);
+        const Point to = corner + g.width * direction(start + (i + 1) * step);
+        const Point along = overlap * unit(to - from);
         Facet f;
         f.kind = Facet::Kind::Triangle;
-        f.points = {corner, corner + radius * direction(a0), corner + radius * direction(a0 + step),
-                    corner};
-        const Point n = g.lean(direction(a0 + step / 2.0));
+        f.points = {corner, from - along, to + along, corner};
+        const Point n = g.lean(direction(start + (i + 0.5) * step));
         f.nx = n.x;
         f.ny = n.y;
         out.push_back(f);
@@ -198,11 +206,9 @@ Corners cornersOf(const Contour& c) {
     return k;
 }
 
-size_t fanFacetCount(const BandGeometry& g, const Corners& k) {
+size_t joinFacetCount(const BandGeometry& g, const Corners& k) {
     size_t count = 0;
-    for (double turn : k.turn) {
-        if (hasFan(g, turn)) count += static_cast<size_t>(fanCount(g, turn));
-    }
+    for (double turn : k.turn) count += static_cast<size_t>(joinWedges(g, turn));
     return count;
 }
 
@@ -213,49 +219,27 @@ void appendContourFacets(const BandGeometry& g, const Contour& c, const Corners&
         const size_t next = (i + 1) % n;
         out.push_back(segmentQuad(g, c[i], c[next], reachPastCorner(g, k.turn[i]),
                                   reachPastCorner(g, k.turn[next])));
-        if (hasFan(g, k.turn[next])) appendFan(g, c[next], leftNormal(k.u[i]), k.turn[next], out);
+        const int wedges = joinWedges(g, k.turn[next]);
+        if (wedges > 0) appendFan(g, c[next], leftNormal(k.u[i]), k.turn[next], wedges, out);
     }
 }
 
 // Throws before anything is allocated for the facets: Error when the
-// segments alone are too many, BandError when the round corners of a wide
-// band make them so.
-void requireFacetCount(size_t quads, size_t fans, size_t facetLimit) {
+// segments alone are too many, BandError when the joins of a wide band make
+// them so.
+void requireFacetCount(size_t quads, size_t joins, size_t facetLimit) {
     const std::string limit = " facets for its canvas (" + std::to_string(facetLimit) + ")";
     if (quads > facetLimit) {
         throw Error("the shape has " + std::to_string(quads) + " segments, more than the limit of" +
                     limit);
     }
-    if (quads + fans > facetLimit) {
-        throw BandError("the band's round corners need " + std::to_string(quads + fans) +
+    if (quads + joins > facetLimit) {
+        throw BandError("the band's corners need " + std::to_string(quads + joins) +
                         " facets, more than the limit of" + limit);
     }
 }
 
-}  // namespace
-
-std::vector<Contour> orientedBoundary(const Shape& shape) {
-    requireInputShape(shape);
-    std::vector<Contour> result;
-    for (const Contour& raw : shape.contours) {
-        Contour c = cleaned(raw);
-        if (c.size() < 3) continue;
-        const size_t i = longestSegment(c);
-        const Point a = c[i];
-        const Point b = c[(i + 1) % c.size()];
-        const Point mid = 0.5 * (a + b);
-        const Point left = kProbeOffset * leftNormal(unit(b - a));
-        const bool filledLeft = isFilled(shape, mid + left);
-        const bool filledRight = isFilled(shape, mid - left);
-        if (filledLeft == filledRight) continue;  // not a boundary of the filled area
-        if (!filledLeft) std::reverse(c.begin(), c.end());
-        result.push_back(std::move(c));
-    }
-    return result;
-}
-
-std::vector<Facet> buildBandFacets(const Shape& shape, const BandOptions& options,
-                                   size_t facetLimit) {
+void requireBandOptions(const BandOptions& options) {
     if (!(options.width > 0.0) || !std::isfinite(options.width)) {
         throw Error("the band width must be a positive number of pixels");
     }
@@ -264,28 +248,139 @@ std::vector<Facet> buildBandFacets(const Shape& shape, const BandOptions& option
                         " is wider than the largest canvas (" + std::to_string(kMaxCanvasSide) +
                         ")");
     }
-    // Fan triangles of at most 10 degrees, fewer for wide bands: the chord
-    // of each stays within 1/16 pixel of the round join.
-    const double chordLimit = 2.0 * std::acos(std::max(-1.0, 1.0 - 1.0 / (16.0 * options.width)));
-    BandGeometry g{options.width, std::min(10.0 * kPi / 180.0, chordLimit), options.sunken};
-
-    const std::vector<Contour> boundary = orientedBoundary(shape);
-    std::vector<Corners> corners;
-    corners.reserve(boundary.size());
-    size_t quads = 0, fans = 0;
-    for (const Contour& c : boundary) {
-        corners.push_back(cornersOf(c));
-        quads += c.size();
-        fans += fanFacetCount(g, corners.back());
+    if (!(options.miterLimit >= 1.0) || !std::isfinite(options.miterLimit)) {
+        throw Error("the miter limit must be a finite number of at least 1");
     }
-    requireFacetCount(quads, fans, facetLimit);
+    if (!(options.tolerance > 0.0) || !std::isfinite(options.tolerance)) {
+        throw Error("the join tolerance must be a positive number of pixels");
+    }
+}
 
+BandGeometry bandGeometry(const BandOptions& options, double width, double leanSign) {
+    // Round-join wedges whose chords stay within the tolerance of the arc:
+    // w (1 / cos(step / 2) - 1) <= tolerance.
+    const double wedgeStep = 2.0 * std::acos(width / (width + options.tolerance));
+    // At the miter limit a convex corner's inner angle is 2 asin(1 / limit);
+    // a quad there stops w cot(angle) short of its corner.
+    const double limitAngle = 2.0 * std::asin(1.0 / options.miterLimit);
+    const double shortfall =
+        limitAngle < kPi / 2.0 ? width * std::cos(limitAngle) / std::sin(limitAngle) : 0.0;
+    if (options.sunken) leanSign = -leanSign;
+    return {width,     leanSign, options.join, options.miterLimit, options.tolerance,
+            wedgeStep, shortfall};
+}
+
+std::vector<Contour> reversedAll(std::vector<Contour> contours) {
+    for (Contour& c : contours) std::reverse(c.begin(), c.end());
+    return contours;
+}
+
+// One band along contours filled on their left, with their corners.
+struct BandPart {
+    BandGeometry geometry;
+    std::vector<Contour> contours;
+    std::vector<Corners> corners;
+};
+
+BandPart bandPart(const BandGeometry& g, std::vector<Contour> contours) {
+    BandPart part{g, std::move(contours), {}};
+    part.corners.reserve(part.contours.size());
+    for (const Contour& c : part.contours) part.corners.push_back(cornersOf(c));
+    return part;
+}
+
+// The part inside the outline, if the placement has one: raised, its facets
+// lean out toward the outline.
+void addInnerPart(const BandOptions& options, const std::vector<Contour>& boundary,
+                  std::vector<BandPart>& parts) {
+    if (options.placement == BandPlacement::Outer) return;
+    const double width =
+        options.placement == BandPlacement::Inner ? options.width : options.width / 2.0;
+    parts.push_back(bandPart(bandGeometry(options, width, -1.0), boundary));
+}
+
+// The part outside the outline, if the placement has one: the band along the
+// boundary walked backward, whose left is the shape's outside.  Outer and
+// emboss fall away from the outline; pillow rises away from it.
+void addOuterPart(const BandOptions& options, const std::vector<Contour>& boundary,
+                  std::vector<BandPart>& parts) {
+    if (options.placement == BandPlacement::Inner) return;
+    const double width =
+        options.placement == BandPlacement::Outer ? options.width : options.width / 2.0;
+    const double lean = options.placement == BandPlacement::Pillow ? -1.0 : 1.0;
+    parts.push_back(bandPart(bandGeometry(options, width, lean), reversedAll(boundary)));
+}
+
+std::vector<Facet> facetsOf(const std::vector<BandPart>& parts, size_t facetLimit) {
+    size_t quads = 0, joins = 0;
+    for (const BandPart& part : parts) {
+        for (size_t i = 0; i < part.contours.size(); ++i) {
+            quads += part.contours[i].size();
+            joins += joinFacetCount(part.geometry, part.corners[i]);
+        }
+    }
+    requireFacetCount(quads, joins, facetLimit);
     std::vector<Facet> facets;
-    facets.reserve(quads + fans);
-    for (size_t i = 0; i < boundary.size(); ++i) {
-        appendContourFacets(g, boundary[i], corners[i], facets);
+    facets.reserve(quads + joins);
+    for (const BandPart& part : parts) {
+        for (size_t i = 0; i < part.contours.size(); ++i) {
+            appendContourFacets(part.geometry, part.contours[i], part.corners[i], facets);
+        }
     }
     return facets;
+}
+
+Contour polygonOf(const Facet& f) {
+    if (f.kind == Facet::Kind::Triangle) return {f.points[0], f.points[1], f.points[2]};
+    return {f.points.begin(), f.points.end()};
+}
+
+}  // namespace
+
+std::vector<Contour> orientedBoundary(const Shape& shape) {
+    requireInputShape(shape);
+    std::vector<Contour> result;
+    for (const Contour& resolved : filledBoundary(shape)) {
+        Contour c = cleaned(resolved);
+        if (c.size() >= 3) result.push_back(std::move(c));
+    }
+    return result;
+}
+
+std::vector<Facet> buildBandFacets(const Shape& shape, const BandOptions& options,
+                                   size_t facetLimit) {
+    requireBandOptions(options);
+    const std::vector<Contour> boundary = orientedBoundary(shape);
+    std::vector<BandPart> parts;
+    addInnerPart(options, boundary, parts);
+    addOuterPart(options, boundary, parts);
+    return facetsOf(parts, facetLimit);
+}
+
+Shape paintedRegion(const Shape& shape, const BandOptions& options) {
+    requireBandOptions(options);
+    Shape region{orientedBoundary(shape), FillRule::NonZero};
+    std::vector<BandPart> outside;
+    addOuterPart(options, region.contours, outside);
+    if (outside.empty()) return region;
+    // The shape's own contours wind once around its inside and nowhere
+    // else; every facet, turned to wind the same way, adds its area.
+    for (const Facet& f : facetsOf(outside, maxFacets(kMaxCanvasSide, kMaxCanvasSide))) {
+        Contour p = polygonOf(f);
+        if (signedArea(p) < 0.0) std::reverse(p.begin(), p.end());
+        region.contours.push_back(std::move(p));
+    }
+    return Shape{filledBoundary(region), FillRule::NonZero};
+}
+
+Shape bandRegion(const Shape& shape, const BandOptions& options) {
+    Shape painted = paintedRegion(shape, options);
+    if (options.placement != BandPlacement::Outer) return painted;
+    // The painted region less the shape: its boundary walked backward winds
+    // -1 around the shape's inside.
+    for (Contour& c : reversedAll(orientedBoundary(shape)))
+        painted.contours.push_back(std::move(c));
+    return Shape{filledBoundary(painted), FillRule::NonZero};
 }
 
 }  // namespace bevelhost

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "bevelhost/band_names.h"
 #include "bevelhost/demo_shapes.h"
 #include "bevelhost/numbers.h"
 #include "bevelhost/path.h"
@@ -164,6 +165,24 @@ const std::array kSettings{
                 if (!v.is_boolean()) bad(k, "must be true or false");
                 s.render.band.sunken = v.get<bool>();
             }},
+    Setting{"placement",
+            [](const json& v, std::string_view k, JobSettings& s) {
+                const auto placement = parsePlacement(text(v, k));
+                if (!placement) bad(k, "must be \"inner\", \"outer\", \"emboss\" or \"pillow\"");
+                s.render.band.placement = *placement;
+            }},
+    Setting{"join",
+            [](const json& v, std::string_view k, JobSettings& s) {
+                const auto join = parseJoin(text(v, k));
+                if (!join) bad(k, "must be \"miter\", \"round\" or \"bevel\"");
+                s.render.band.join = *join;
+            }},
+    Setting{"miter-limit",
+            [](const json& v, std::string_view k, JobSettings& s) {
+                const double limit = number(v, k);
+                if (!(limit >= 1.0)) bad(k, "must be a number of at least 1");
+                s.render.band.miterLimit = limit;
+            }},
     Setting{"face", [](const json& v, std::string_view k,
                        JobSettings& s) { s.render.colours.face = colour(v, k); }},
     Setting{"highlight", [](const json& v, std::string_view k,
@@ -172,8 +191,11 @@ const std::array kSettings{
                          JobSettings& s) { s.render.colours.shadow = colour(v, k); }},
     Setting{"canvas",
             [](const json& v, std::string_view k, JobSettings& s) { s.canvas = canvas(v, k); }},
-    Setting{"tolerance", [](const json& v, std::string_view k,
-                            JobSettings& s) { s.tolerance = positive(v, k); }},
+    Setting{"tolerance",
+            [](const json& v, std::string_view k, JobSettings& s) {
+                s.tolerance = positive(v, k);
+                s.render.band.tolerance = s.tolerance;  // round joins follow curves
+            }},
     Setting{"output",
             [](const json& v, std::string_view k, JobSettings& s) { s.output = text(v, k); }},
     Setting{"maps",

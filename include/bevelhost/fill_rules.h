@@ -1,0 +1,23 @@
+// The filled area of a shape as simple contours, worked out by a polygon
+// library (Boost.Polygon) so that self-intersections, overlaps and holes
+// come out right under either fill rule.
+#pragma once
+
+#include <vector>
+
+#include "bevelhost/geometry.h"
+
+namespace bevelhost {
+
+// The grid on which the polygon library works: 1/1024 pixel, so that
+// quarter-pixel corners stay exact and +-16383 pixels fit in 25 bits.
+inline constexpr double kFillGridPerPixel = 1024.0;
+
+// The boundary of the area that the fill rule fills: outer contours run with
+// positive signed area and holes with negative, so the filled side of every
+// segment is its left, (-dy, dx).  Contours meet at most at single points.
+// Points are rounded to the grid; crossings become corners.  Throws Error for
+// a non-finite coordinate or one beyond kMaxCoordinate ("shape too large").
+std::vector<Contour> filledBoundary(const Shape& shape);
+
+}  // namespace bevelhost
