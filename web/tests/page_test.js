@@ -253,6 +253,28 @@ test('a dropped SVG file becomes the shape', async () => {
     assert.equal(alphaAt(210 - 50, 150), 0, 'the frame\'s hole is empty');
 });
 
+test('a font dropped onto the page sets the text in it', async () => {
+    const font = '/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf';  // fonts-dejavu-core
+    await page.click('input[name="source"][value="text"]');
+    await page.evaluate((name, base64) => {
+        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([bytes], name, {type: 'font/ttf'}));
+        document.getElementById('preview').dispatchEvent(
+            new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+    }, path.basename(font), fs.readFileSync(font).toString('base64'));
+    await page.waitForFunction((name) => document.getElementById('font').value === name, {}, path.basename(font));
+    await setControls({text: 'Serif Ag', size: 100, style: 'quarter-arc-out', band: 10, azimuth: 60, tilt: 45,
+                       canvas: [560, 200]});
+    const src = await page.evaluate(() => window.bevelPage.source());
+    assert.equal(src.font, path.basename(font));
+    assertSamePicture(await pagePicture(),
+                      await nativePicture(['--text', src.text, '--size', String(src.size), '--font', font]),
+                      'dropped font');
+    await page.select('#font', 'DejaVu Sans Bold');
+    await settle();
+});
+
 test('export downloads the picture as a PNG with the same pixels', async () => {
     await setControls({text: 'Export', size: 110, style: 'five-arc', band: 15, azimuth: 200, tilt: 35, canvas: [600, 220]});
     const downloads = fs.mkdtempSync(path.join(outDir, 'download-'));
