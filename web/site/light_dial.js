@@ -51,6 +51,7 @@
         svg.addEventListener('pointerdown', (event) => {
             dragging = true;
             svg.setPointerCapture(event.pointerId);
+            svg.focus();  // so that the arrow keys go on from here
             fromPointer(event);
             event.preventDefault();
         });
@@ -62,6 +63,19 @@
         };
         svg.addEventListener('pointerup', stop);
         svg.addEventListener('pointercancel', stop);
+
+        // Arrow keys: left and right turn the light round, up and down tilt it.
+        svg.addEventListener('keydown', (event) => {
+            const step = event.shiftKey ? 1 : 5;
+            const turns = {ArrowLeft: [-step, 0], ArrowRight: [step, 0], ArrowUp: [0, -step], ArrowDown: [0, step]};
+            const turn = turns[event.key];
+            if (!turn) return;
+            event.preventDefault();
+            light = {azimuth: normalAzimuth(light.azimuth + turn[0]),
+                     tilt: Math.max(0, Math.min(kMaxTilt, light.tilt + turn[1]))};
+            place();
+            onChange(Object.assign({}, light));
+        });
 
         this.set = (azimuth, tilt) => {
             light = {azimuth: azimuth, tilt: tilt};

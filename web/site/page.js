@@ -22,6 +22,7 @@
     const redraws = [];       // {ms, workerMs}
     const idleWaiters = [];
     let droppedPath = null;   // {pathData, fillRule} from a dropped SVG file
+    let sourceNotes = [];     // what a dropped SVG file's outlines leave out
     let ready = false;        // the worker has its module and font, the styles are built
 
     function radioValue(name) {
@@ -122,7 +123,8 @@
         const ms = performance.now() - inFlight.requestedAt;
         redraws.push({ms: ms, workerMs: message.workerMs});
         status.textContent = message.width + ' × ' + message.height + ' px, drawn in ' + ms.toFixed(1) +
-                             ' ms (' + message.workerMs.toFixed(1) + ' ms in the worker)';
+                             ' ms (' + message.workerMs.toFixed(1) + ' ms in the worker)' +
+                             (sourceNotes.length ? '; ' + sourceNotes.join('; ') : '');
         status.classList.remove('error');
     }
 
@@ -193,8 +195,8 @@
             document.querySelector('input[name="source"][value="path"]').checked = true;
             showSource();
             droppedPath = outlines;
+            sourceNotes = outlines.notes;
             requestRender();
-            if (outlines.notes.length) status.textContent += ' (' + outlines.notes.join('; ') + ')';
         } else {
             const bytes = await file.arrayBuffer();
             worker.postMessage({type: 'font', name: file.name, bytes: bytes}, [bytes]);
@@ -227,6 +229,7 @@
         if (id === 'band') $('band-range').value = $('band').value;
         if (id === 'azimuth' || id === 'tilt') dial.set(Number($('azimuth').value), Number($('tilt').value));
         if (event.target.name === 'source') showSource();
+        if (id === 'path-data') sourceNotes = [];
         if (event.target.type === 'file') return;
         requestRender();
     });

@@ -225,6 +225,16 @@ test('dragging the light dial changes the numbers and the picture', async () => 
     const afterDrag = await pagePicture();
     assert.notDeepEqual(afterDrag.rgba, before.rgba, 'the picture did not change');
     assertSamePicture(afterDrag, await nativeTextPicture(), 'after the drag');
+
+    // The keyboard does the same: right turns the light on, up tilts it toward the top.
+    await page.$eval('#dial', (el) => el.focus());
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('ArrowUp');
+    await settle();
+    const keyed = await page.evaluate(() => [Number(document.getElementById('azimuth').value),
+                                             Number(document.getElementById('tilt').value)]);
+    assert.deepEqual(keyed, [shown[0] + 5, shown[1] - 5]);
+    assertSamePicture(await pagePicture(), await nativeTextPicture(), 'after the arrow keys');
 });
 
 test('a dropped SVG file becomes the shape', async () => {
