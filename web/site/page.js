@@ -21,6 +21,7 @@
     let lastError = '';
     const redraws = [];       // {ms, workerMs}
     const idleWaiters = [];
+    const pictureWaiters = [];
     let droppedPath = null;   // {pathData, fillRule} from a dropped SVG file
     let sourceNotes = [];     // what a dropped SVG file's outlines leave out
     let ready = false;        // the worker has its module and font, the styles are built
@@ -49,6 +50,15 @@
             shadow: $('shadow').value,
             tolerance: numberFrom('tolerance', 'Curve tolerance'),
             canvas: $('fit').checked ? null : $('canvas-width').value + 'x' + $('canvas-height').value,
+            samples: numberFrom('samples', 'Samples per pixel'),
+            zoom: numberFrom('zoom', 'Zoom'),
+            depth: numberFrom('depth', 'Depth'),
+            soften: numberFrom('soften', 'Soften'),
+            'highlight-opacity': numberFrom('highlight-opacity', 'Highlight opacity'),
+            'highlight-mode': $('highlight-mode').value,
+            'shadow-opacity': numberFrom('shadow-opacity', 'Shadow opacity'),
+            'shadow-mode': $('shadow-mode').value,
+            background: $('use-background').checked ? $('background').value : null,
         };
     }
 
@@ -69,14 +79,21 @@
         } else {
             words.push('--shape', 'shape.json');
         }
-        for (const name of ['style', 'azimuth', 'tilt', 'band', 'face', 'highlight', 'shadow', 'tolerance']) {
-            words.push('--' + name, quote(s[name]));
+        for (const [name, value] of Object.entries(s)) {
+            if (name !== 'sunken' && name !== 'canvas' && value !== null) words.push('--' + name, quote(value));
         }
         if (s.sunken) words.push('--sunken');
         if (s.canvas) words.push('--canvas', s.canvas);
         words.push('-o', 'bevel.png');
         return words.join(' ');
     }
+
+    // While the controls move, pictures are drafted at one sample per pixel,
+    // which redraws fast enough to follow a drag; once they rest for
+    // kRefineMs the picture is drawn again as asked.
+    const kRefineMs = 150;
+    let refineTimer = null;
+    let draftWanted = false;
 
     function send() {
         let s, src;
@@ -86,16 +103,34 @@
         } catch (e) {
             waitingSince = null;
             showError(e.message);
-            wakeIdleWaiters();
+            if (!refineTimer) wakeIdleWaiters();
             return;
         }
-        inFlight = {id: nextId++, requestedAt: waitingSince};
+        const draft = draftWanted && s.samples > 1;
+        inFlight = {id: nextId++, requestedAt: waitingSince, draft: draft};
         waitingSince = null;
+        draftWanted = false;
         $('command').textContent = commandLine(s, src);
-        worker.postMessage({type: 'render', id: inFlight.id, source: src, settings: s});
+        const asked = draft ? Object.assign({}, s, {samples: 1}) : s;
+        worker.postMessage({type: 'render', id: inFlight.id, source: src, settings: asked});
     }
 
     function requestRender() {
+        if (waitingSince === null) waitingSince = performance.now();
+        draftWanted = true;
+        clearTimeout(refineTimer);
+        refineTimer = setTimeout(refine, kRefineMs);
+        if (ready && !inFlight) send();
+    }
+
+    function refine() {
+        refineTimer = null;
+        const last = redraws[redraws.length - 1];
+        // Nothing to refine when the last picture was drawn as asked.
+        if (!inFlight && waitingSince === null && last && !last.draft) {
+            wakeIdleWaiters();
+            return;
+        }
         if (waitingSince === null) waitingSince = performance.now();
         if (ready && !inFlight) send();
     }
@@ -106,7 +141,7 @@
             send();
             return;
         }
-        wakeIdleWaiters();
+        if (!refineTimer) wakeIdleWaiters();
     }
 
     function wakeIdleWaiters() {
@@ -121,11 +156,13 @@
         last = {width: message.width, height: message.height, rgba: rgba};
         lastError = '';
         const ms = performance.now() - inFlight.requestedAt;
-        redraws.push({ms: ms, workerMs: message.workerMs});
-        status.textContent = message.width + ' × ' + message.height + ' px, drawn in ' + ms.toFixed(1) +
-                             ' ms (' + message.workerMs.toFixed(1) + ' ms in the worker)' +
+        redraws.push({ms: ms, workerMs: message.workerMs, draft: inFlight.draft});
+        status.textContent = message.width + ' × ' + message.height + ' px, ' +
+                             (inFlight.draft ? 'draft at one sample per pixel, ' : '') + 'drawn in ' +
+                             ms.toFixed(1) + ' ms (' + message.workerMs.toFixed(1) + ' ms in the worker)' +
                              (sourceNotes.length ? '; ' + sourceNotes.join('; ') : '');
         status.classList.remove('error');
+        while (pictureWaiters.length) pictureWaiters.shift()();
     }
 
     function showError(text) {
@@ -139,6 +176,7 @@
         if (m.type === 'ready') {
             buildStyles(m.styles);
             addFontOption(m.font);
+            hideUnknownSettings(m.settings);
             ready = true;
             requestRender();
         } else if (m.type === 'font-added') {
@@ -155,6 +193,14 @@
             showError('The renderer could not start: ' + m.message);
         }
     };
+
+    // Controls of settings that this build of the host does not take.
+    function hideUnknownSettings(known) {
+        for (const name of Object.keys(settings())) {
+            const control = $(name);
+            if (!known.includes(name) && control) control.closest('label').hidden = true;
+        }
+    }
 
     function addFontOption(name) {
         const select = $('font');
@@ -262,8 +308,10 @@
         error: () => lastError,
         redraws: redraws,
         droppedPath: () => droppedPath,
+        nextPicture: () => new Promise((resolve) => pictureWaiters.push(resolve)),
+        // Resolves once the picture asked for is on the canvas, drafts refined.
         idle: () => new Promise((resolve) => {
-            if (!inFlight && waitingSince === null) resolve();
+            if (!inFlight && waitingSince === null && !refineTimer) resolve();
             else idleWaiters.push(resolve);
         }),
     };
