@@ -21,11 +21,6 @@ using bevel_test::CaseRandom;
 constexpr int64_t kOne = int64_t{1} << 32;  // one position in Position32 units
 constexpr int kGuard = 5;  // pixels each side of a span that must stay as they were
 
-// Whether set-up picks the AVX2 loops here, so that they are compared too.
-bool avx2LoopsRun() {
-    return bevel::spanLoopsFor(bevel::processorHasAvx2()) == bevel::SpanLoops::Avx2;
-}
-
 // The shading of one facet in a random style and light, in both forms.
 struct FacetRules {
     bevel::StyleSetting style;
@@ -136,8 +131,8 @@ template <class Plain, class Fast>
 bool samePixelsOnEveryLoop(const std::vector<uint8_t>& row, int32_t xs, int32_t xe, int64_t pos,
                            int64_t stepX, const Plain& plain, const Fast& fast) {
 #if defined(BEVEL_SPAN_AVX2)
-    if (avx2LoopsRun() &&
-        !samePixels(row, xs, xe, pos, stepX, plain, bevel::Avx2Spans<Fast>{fast})) {
+    const bool avx2 = bevel::spanLoopsFor(bevel::processorHasAvx2()) == bevel::SpanLoops::Avx2;
+    if (avx2 && !samePixels(row, xs, xe, pos, stepX, plain, bevel::Avx2Spans<Fast>{fast})) {
         return false;
     }
 #endif
