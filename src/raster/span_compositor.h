@@ -68,12 +68,15 @@ inline constexpr bool kTakesAvx2Runs<Avx2Spans<Shader>> = true;
 template <class Shader>
 concept HasIntensityLanes = requires(const Shader& s, uint8_t* pixel) {
 #if defined(BEVEL_SPAN_SSE2)
-    writeInsideRunWithLanes<I32x4>(pixel, int32_t{0}, Position32{0}, Position32{0}, s, int32_t{0},
-                                   int32_t{0});
+    writeInsideRunWithLanes<I32x4>(pixel, int32_t{0}, Position32{0}, Position32{0}, s);
 #else
     requires false;
 #endif
 };
+#if defined(BEVEL_SPAN_SSE2)
+static_assert(HasIntensityLanes<PlaneShader> && HasIntensityLanes<BandRunShader> &&
+              HasIntensityLanes<TableShader> && !HasIntensityLanes<ProfileShader>);
+#endif
 
 // Every pixel of the run gets word q and the intensity where it holds q or
 // more.  With q = 0 that is every pixel.
