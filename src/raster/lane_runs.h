@@ -34,9 +34,10 @@ int32_t pixelsToAlignment(const uint8_t* pixel, int32_t count) {
     return toBoundary < count ? toBoundary : count;
 }
 
-// Steps are aligned to W::kBytes, so that they do not straddle cache lines (a
-// step across a line boundary halved the speed of large fills).  A run shorter
-// than two steps is not worth the pixels one at a time that this costs.
+// The pixels to write one at a time before the first step: up to the next
+// W::kBytes boundary, so that steps do not straddle cache lines (a step across
+// a line boundary halved the speed of large fills); none in a run shorter than
+// two steps, where they would cost more than they save.
 template <class W>
 int32_t headBeforeSteps(const uint8_t* pixel, int32_t count) {
     return count >= 2 * W::kLanes ? pixelsToAlignment<W>(pixel, count) : 0;
