@@ -101,9 +101,11 @@ void writeInsideRunWithLanes(uint8_t* pixel, int32_t count, Position32 pos, Posi
     writeInsideRunLanes<W>(pixel, count, pos, stepX, lanes, shader);
 }
 
+// Inline, so that the caller's first and last positions serve here too.
 template <class W>
-void writeInsideRunWithLanes(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
-                             const BandRunShader& shader) {
+[[gnu::always_inline]] inline void writeInsideRunWithLanes(uint8_t* pixel, int32_t count,
+                                                           Position32 pos, Position32 stepX,
+                                                           const BandRunShader& shader) {
     const int32_t qFirst = positionOf(pos);
     const int32_t qLast = positionOf(positionAfter(pos, stepX, count - 1));
     const BandLanes<W> lanes = qFirst < qLast ? bandLanesOf<W>(*shader.runs, qFirst, qLast)

@@ -18,13 +18,13 @@ inline void writePixel(uint8_t* pixel, int32_t q, uint8_t intensity) {
     pixel[3] = intensity;
 }
 
-// The position test: a facet's q (0 to 1023) replaces what the pixel holds
-// when the stored word is not smaller, so that on equal positions the later
+// The position test: a facet's q (0 to 1023) replaces the held word when
+// that is not smaller, so that on equal positions the later
 // facet wins.  The vector loops make the same test on whole lanes.
-inline bool takesPosition(const uint8_t* pixel, int32_t q) { return readPositionWord(pixel) >= q; }
+inline bool takesPosition(uint16_t held, int32_t q) { return held >= q; }
 
 inline void writeIfNotLarger(uint8_t* pixel, int32_t q, uint8_t intensity) {
-    if (takesPosition(pixel, q)) writePixel(pixel, q, intensity);
+    if (takesPosition(readPositionWord(pixel), q)) writePixel(pixel, q, intensity);
 }
 
 }  // namespace bevel

@@ -25,7 +25,7 @@ void writeInsideRunScalar(uint8_t* pixel, int32_t count, Position32 pos, Positio
                           const Shader& shader) {
     for (int32_t i = 0; i < count; ++i, pixel += 4) {
         const int32_t p = positionOf(pos);
-        if (takesPosition(pixel, p)) writePixel(pixel, p, shader.inside(p));
+        if (takesPosition(readPositionWord(pixel), p)) writePixel(pixel, p, shader.inside(p));
         pos = wrapAdd64(pos, stepX);
     }
 }

@@ -31,11 +31,12 @@ void compositeSpanPlain(uint8_t* row, int32_t xs, int32_t xe, Position32 pos, Po
     uint8_t* pixel = row + static_cast<intptr_t>(xs) * 4;
     for (int32_t x = xs; x < xe; ++x, pixel += 4) {
         const int32_t p = positionOf(pos);
+        const uint16_t held = readPositionWord(pixel);
         if (p < 0) {
             writePixel(pixel, 0, shader.outer());  // q = 0 always wins
         } else if (p > kBandLast) {
-            if (takesPosition(pixel, kBandLast)) writePixel(pixel, kBandLast, shader.inner());
-        } else if (takesPosition(pixel, p)) {
+            if (takesPosition(held, kBandLast)) writePixel(pixel, kBandLast, shader.inner());
+        } else if (takesPosition(held, p)) {
             writePixel(pixel, p, shader.inside(p));
         }
         pos = wrapAdd64(pos, stepX);
@@ -120,11 +121,12 @@ void writeInsideRun(uint8_t* pixel, int32_t count, Position32 pos, Position32 st
 // the band workload, whose spans average 7 pixels, 4 and 12 did worse).
 inline constexpr int32_t kShortSpan = 8;
 
-// The class runs of a span that crosses a band end, in column order.
+// The class runs of a span that crosses a band end, in column order.  The walk
+// does not wrap, so positionAfter gives its last position exactly.
 template <class Shader>
 void compositeMixedSpan(uint8_t* pixel, int32_t n, Position32 pos, Position32 stepX,
-                        Position32 last, const Shader& shader) {
-    const SpanClassRuns runs = splitSpanByClass(pos, stepX, last, n);
+                        const Shader& shader) {
+    const SpanClassRuns runs = splitSpanByClass(pos, stepX, positionAfter(pos, stepX, n - 1), n);
     // Rising positions meet the classes in the order outer, inside, inner;
     // falling ones in the reverse order.  Overshoot runs need no position.
     const bool rising = stepX >= 0;
@@ -170,7 +172,7 @@ void compositeSpan(uint8_t* row, int32_t xs, int32_t xe, Position32 pos, Positio
     if (pos >= 0 && last >= 0 && pos < kInnerOvershootStart && last < kInnerOvershootStart) {
         writeInsideRun(pixel, n, pos, stepX, shader);
     } else {
-        compositeMixedSpan(pixel, n, pos, stepX, last, shader);
+        compositeMixedSpan(pixel, n, pos, stepX, shader);
     }
 #endif
 }
