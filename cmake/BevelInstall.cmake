@@ -1,6 +1,7 @@
 # The installed package: the header, the shared library (libbevel.so.1 with
-# its symlinks, or bevel.dll with its import library), a CMake package
-# (find_package(Bevel) gives Bevel::bevel) and bevel.pc for pkg-config.
+# its symlinks, or bevel.dll with its import library), the static library
+# libbevel_static.a, a CMake package (find_package(Bevel) gives Bevel::bevel
+# and Bevel::bevel_static) and bevel.pc for pkg-config (the shared library).
 # Everything is in the "bevel" component, so that
 #   cmake --install <build> --component bevel
 # installs the library alone.
@@ -9,7 +10,7 @@ include(CMakePackageConfigHelpers)
 
 set(BEVEL_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Bevel)
 
-install(TARGETS bevel EXPORT BevelTargets COMPONENT bevel
+install(TARGETS bevel bevel_static EXPORT BevelTargets COMPONENT bevel
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -9,7 +9,9 @@
  * Pixel layout, in memory byte order:
  *   bytes 0-1  position word, unsigned 16-bit little-endian (0 = outer line,
  *              1023 = inner line; initialise it to 65535 to accept any facet)
- *   byte 2     never read or written by the library (free for the host)
+ *   byte 2     the host's: never changed by the library (the vector loops
+ *              store it back with the value just read, so the host must not
+ *              write the target from another thread while a fill runs)
  *   byte 3     light intensity, 0 to 255
  *
  * All state lives in one static record: calls must be serialised by the host.
@@ -27,7 +29,8 @@
 #endif
 
 /* Export macro.  BEVEL_BUILDING is defined while the library itself is built;
- * BEVEL_STATIC selects linking the objects directly. */
+ * BEVEL_STATIC selects the static library (libbevel_static.a, CMake target
+ * Bevel::bevel_static, which defines it for its users). */
 #if defined(BEVEL_STATIC)
 #define BEVEL_API
 #elif defined(_WIN32)

@@ -8,8 +8,8 @@
 
 namespace bevelhost {
 
-// Coordinates are kept within +-16383 pixels, so that the library's 32-bit
-// differences of two 16.16 values (up to 32766 pixels) never wrap.
+// Coordinates are kept within +-16383 pixels.  The bound is the host's own:
+// the library takes any 16.16 value and computes differences in 64 bits.
 inline constexpr double kMaxCoordinate = 16383.0;
 
 // Round half up, floor(v * 65536 + 1/2).  Throws Error for a non-finite value

@@ -12,10 +12,6 @@ constexpr int32_t wrapAdd32(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
-constexpr int32_t wrapSub32(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-
 constexpr int32_t wrapMul32(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
 }
@@ -30,11 +26,6 @@ constexpr int64_t wrapAdd64(int64_t a, int64_t b) {
 
 constexpr int64_t wrapMul64(int64_t a, int64_t b) {
     return static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b));
-}
-
-// Magnitude of a 32-bit value read as unsigned: |INT32_MIN| is 2^31.
-constexpr uint32_t unsignedMagnitude32(int32_t a) {
-    return a < 0 ? 0u - static_cast<uint32_t>(a) : static_cast<uint32_t>(a);
 }
 
 }  // namespace bevel

@@ -14,26 +14,24 @@ void extendBox(BoundingBox& box, FacetPoint p) {
     if (p.y > box.yMax) box.yMax = p.y;
 }
 
-bool bothAbove(FacetPoint a, FacetPoint b, const TargetBinding& t) {
-    return a.y < t.clipYMin16 && b.y < t.clipYMin16;
-}
+bool bothAbove(FacetPoint a, FacetPoint b) { return a.y < 0 && b.y < 0; }
 
 bool bothBelow(FacetPoint a, FacetPoint b, const TargetBinding& t) {
-    return a.y >= t.clipYMax16 && b.y >= t.clipYMax16;
+    return a.y >= t.bottom16 && b.y >= t.bottom16;
 }
 
 void buildSide(FacetPoint a, FacetPoint b, const TargetBinding& target, FacetEdges& edges) {
     if (a.x == b.x && a.y == b.y) return;
-    if (bothAbove(a, b, target) || bothBelow(a, b, target)) return;
+    if (bothAbove(a, b) || bothBelow(a, b, target)) return;
     const FacetPoint top = a.y > b.y ? b : a;
     const FacetPoint bottom = a.y > b.y ? a : b;
     extendBox(edges.box, top);
     extendBox(edges.box, bottom);
 
-    const int64_t slope = edgeSlope(top, bottom);
+    const WideFixed16 slope = edgeSlope(top, bottom);
     // Move x from top.y to the centre of top's row; the offset is below 2^15.
     const int64_t offsetFromCentre = fixed16Fraction(top.y) - kFixed16Half;
-    int64_t x = top.x - ((offsetFromCentre * slope) >> kFixed16Shift);
+    WideFixed16 x = top.x - ((offsetFromCentre * slope) >> kFixed16Shift);
     // A top at or below its row's centre starts on the next row.
     int32_t yStart = fixed16Floor(top.y);
     if (fixed16HalfBit(top.y)) {
@@ -47,7 +45,7 @@ void buildSide(FacetPoint a, FacetPoint b, const TargetBinding& target, FacetEdg
 
 }  // namespace
 
-int64_t edgeSlope(FacetPoint top, FacetPoint bottom) {
+WideFixed16 edgeSlope(FacetPoint top, FacetPoint bottom) {
     // Differences of two Fixed16 values need 33 bits.
     const int64_t dx = int64_t{bottom.x} - top.x;
     const int64_t dy = int64_t{bottom.y} - top.y;
@@ -74,10 +72,10 @@ bool roundAndClipBox(BoundingBox& box, const TargetBinding& target) {
     box.yMin = fixed16RoundHalfUp(box.yMin);
     box.xMax = fixed16RoundHalfUp(box.xMax);
     box.yMax = fixed16RoundHalfUp(box.yMax);
-    if (box.xMin < target.clipXMin) box.xMin = target.clipXMin;
-    if (box.yMin < target.clipYMin) box.yMin = target.clipYMin;
-    if (box.xMax > target.clipXMax) box.xMax = target.clipXMax;
-    if (box.yMax > target.clipYMax) box.yMax = target.clipYMax;
+    if (box.xMin < 0) box.xMin = 0;
+    if (box.yMin < 0) box.yMin = 0;
+    if (box.xMax > target.width) box.xMax = target.width;
+    if (box.yMax > target.height) box.yMax = target.height;
     return box.xMin < box.xMax && box.yMin < box.yMax;
 }
 

@@ -11,14 +11,13 @@ namespace bevel {
 
 inline constexpr int kMaxEdges = 4;
 
-// x and slope are Fixed16 values held in 64 bits: a side may run more than
-// 32767 pixels, and its differences must not wrap.  |slope| < 2^32 and x stays
-// within 2^49 over any walk, so plain 64-bit arithmetic cannot overflow.
+// |slope| < 2^32 and x stays within 2^49 over any walk, so plain 64-bit
+// arithmetic cannot overflow.
 struct EdgeRecord {
-    int64_t x;       // x at the centre of the current row
-    int64_t slope;   // change of x per row
-    int32_t yStart;  // first row covered
-    int32_t yEnd;    // last row covered, inclusive
+    WideFixed16 x;      // x at the centre of the current row
+    WideFixed16 slope;  // change of x per row
+    int32_t yStart;     // first row covered
+    int32_t yEnd;       // last row covered, inclusive
 };
 
 struct BoundingBox {
@@ -37,7 +36,7 @@ void buildFacetEdges(FacetShape shape, const FacetPoint* points, const TargetBin
                      FacetEdges& edges);
 
 // Change of x per row of the side from top to bottom (top.y <= bottom.y).
-int64_t edgeSlope(FacetPoint top, FacetPoint bottom);
+WideFixed16 edgeSlope(FacetPoint top, FacetPoint bottom);
 
 // The box rounded half up and clipped to the target.  False when empty.
 bool roundAndClipBox(BoundingBox& box, const TargetBinding& target);

@@ -2,15 +2,42 @@
 
 #include "bevel.h"
 #include "raster/scan_converter.h"
-#include "shading/span_shaders.h"
+#include "raster/simd_choice.h"
+#include "raster/span_shaders.h"
 
 namespace bevel {
+
+SpanLoops spanLoopsFor(bool processorHasAvx2) {
+#if defined(BEVEL_SPAN_AVX2)
+    if (processorHasAvx2) return SpanLoops::Avx2;
+#else
+    (void)processorHasAvx2;
+#endif
+    return SpanLoops::Default;
+}
 
 namespace {
 
 template <class Shader>
 uint8_t walk(FillState& fill, const TargetBinding& target, const Shader& shader) {
     return walkRows(fill.edges, fill.edges.box, fill.gradient, target, shader);
+}
+
+// The shader's own loops, or with the AVX2 ones for its inside runs.
+template <class Shader>
+uint8_t walkWith(FillState& fill, const TargetBinding& target, SpanLoops loops,
+                 const Shader& shader) {
+#if defined(BEVEL_SPAN_AVX2)
+    if (loops == SpanLoops::Avx2) return walk(fill, target, Avx2Spans<Shader>{shader});
+#else
+    (void)loops;
+#endif
+    return walk(fill, target, shader);
+}
+
+ProfileShader profileShaderOf(const StyleSetting& style, const LightState& light,
+                              const FacetShading& s) {
+    return {style.profile, light.profile.normalTable, s.k, s.outerIntensity, s.innerIntensity};
 }
 
 // The plain path with the rules as written, for comparison with the default.
@@ -23,9 +50,7 @@ uint8_t walkPlain(FillState& fill, const TargetBinding& target, const StyleSetti
         case StyleGroup::Band:
             return walk(fill, target, PlainSpans<BandShader>{{s.bandTable}});
         case StyleGroup::Profile:
-            return walk(fill, target,
-                        PlainSpans<ProfileShader>{{style.profile, light.profile.normalTable, s.k,
-                                                   s.outerIntensity, s.innerIntensity}});
+            return walk(fill, target, PlainSpans<ProfileShader>{profileShaderOf(style, light, s)});
     }
     return BEVEL_OK;
 }
@@ -40,60 +65,45 @@ int64_t boxArea(const BoundingBox& box) {
 }
 
 template <class Rule>
-uint8_t walkProfileWith(FillState& fill, const TargetBinding& target, const StyleSetting& style,
+uint8_t walkProfileWith(FillState& fill, const TargetBinding& target, SpanLoops loops,
                         const Rule& rule) {
     if (boxArea(fill.edges.box) < kTabulatedFacetArea) return walk(fill, target, rule);
-    FacetShading& s = fill.shading;
-    tabulateInside(rule, s.insideIntensity);
-    const TableShader tabulated{s.insideIntensity, s.outerIntensity, s.innerIntensity};
-#if defined(BEVEL_SPAN_AVX2)
-    if (style.avx2) return walk(fill, target, GatheredTableShader{tabulated});
-#else
-    (void)style;
-#endif
-    return walk(fill, target, tabulated);
+    tabulateInside(rule, fill.tabulated);
+    const FacetShading& s = fill.shading;
+    return walkWith(fill, target, loops,
+                    TableShader{fill.tabulated, s.outerIntensity, s.innerIntensity});
 }
 
-uint8_t walkProfile(FillState& fill, const TargetBinding& target, const StyleSetting& style,
-                    const LightState& light) {
-    const FacetShading& s = fill.shading;
-    const ProfileShader rule{style.profile, light.profile.normalTable, s.k, s.outerIntensity,
-                             s.innerIntensity};
+uint8_t walkProfile(FillState& fill, const TargetBinding& target, SpanLoops loops,
+                    const StyleSetting& style, const LightState& light) {
+    const ProfileShader rule = profileShaderOf(style, light, fill.shading);
     if (style.profile->slope != nullptr) {
-        return walkProfileWith(fill, target, style, SlopeProfileShader::of(rule));
+        return walkProfileWith(fill, target, loops, SlopeProfileShader::of(rule));
     }
-    return walkProfileWith(fill, target, style, LinearProfileShader::of(rule));
+    return walkProfileWith(fill, target, loops, LinearProfileShader::of(rule));
 }
 
 // The shader is chosen once per fill, so each span loop is made for it.
-uint8_t walkWithStyleShader(FillState& fill, const TargetBinding& target, const StyleSetting& style,
-                            const LightState& light) {
-    if (style.spanPath == SpanPath::Plain) return walkPlain(fill, target, style, light);
+uint8_t walkWithStyleShader(FillState& fill, const TargetBinding& target, SpanLoops loops,
+                            const StyleSetting& style, const LightState& light) {
+    if (loops == SpanLoops::Plain) return walkPlain(fill, target, style, light);
     const FacetShading& s = fill.shading;
-    const PlaneShader plane{s.planeIntensity};
-    const BandRunShader band{s.bandTable, &s.bandRuns};
-#if defined(BEVEL_SPAN_AVX2)
-    if (style.avx2 && style.group == StyleGroup::Plane)
-        return walk(fill, target, Avx2PlaneShader{plane});
-    if (style.avx2 && style.group == StyleGroup::Band)
-        return walk(fill, target, Avx2BandShader{band});
-#endif
     switch (style.group) {
         case StyleGroup::Plane:
-            return walk(fill, target, plane);
+            return walkWith(fill, target, loops, PlaneShader{s.planeIntensity});
         case StyleGroup::Band:
-            return walk(fill, target, band);
+            return walkWith(fill, target, loops, BandRunShader{{s.bandTable}, &s.bandRuns});
         case StyleGroup::Profile:
-            return walkProfile(fill, target, style, light);
+            return walkProfile(fill, target, loops, style, light);
     }
     return BEVEL_OK;
 }
 
 }  // namespace
 
-uint8_t fillFacet(const TargetBinding& target, const StyleSetting& style, const LightState& light,
-                  FacetShape shape, const Fixed16* coordinates, double nx, double ny,
-                  FillState& fill) {
+uint8_t fillFacet(const TargetBinding& target, SpanLoops loops, const StyleSetting& style,
+                  const LightState& light, FacetShape shape, const Fixed16* coordinates, double nx,
+                  double ny, FillState& fill) {
     FacetPoint points[4];
     for (int i = 0; i < cornerCount(shape); ++i)
         points[i] = {coordinates[2 * i], coordinates[2 * i + 1]};
@@ -103,7 +113,7 @@ uint8_t fillFacet(const TargetBinding& target, const StyleSetting& style, const 
     if (fill.edges.count == 0) return BEVEL_OK;
     lightFacet(style, light, nx, ny, fill.shading);
     if (!roundAndClipBox(fill.edges.box, target)) return BEVEL_OK;
-    return walkWithStyleShader(fill, target, style, light);
+    return walkWithStyleShader(fill, target, loops, style, light);
 }
 
 }  // namespace bevel

@@ -4,23 +4,35 @@
 #include <cstdint>
 
 #include "common/fixed16.h"
+#include "common/position32.h"
 #include "raster/edge_builder.h"
 #include "raster/facet_geometry.h"
+#include "raster/span_shaders.h"
 #include "raster/target.h"
 #include "shading/shading_state.h"
 
 namespace bevel {
+
+// Which span loops the fills use: the default ones, the default ones with
+// AVX2 for the inside runs, or the plain one pixel at a time that they are
+// tested against.
+enum class SpanLoops : uint8_t { Default, Avx2, Plain };
+
+// What set-up picks: AVX2 where the processor has it and the build its loops.
+SpanLoops spanLoopsFor(bool processorHasAvx2);
 
 // Working values of the current fill, overwritten by the next one.
 struct FillState {
     FacetGradient gradient;
     FacetEdges edges;
     FacetShading shading;
+    // Profile styles, large facets only: the inside intensity of every position.
+    uint8_t tabulated[kBandPositions + kGatherPadding];
 };
 
 // Returns BEVEL_OK (drawn, degenerate or wholly clipped) or the failure code.
-uint8_t fillFacet(const TargetBinding& target, const StyleSetting& style, const LightState& light,
-                  FacetShape shape, const Fixed16* coordinates, double nx, double ny,
-                  FillState& fill);
+uint8_t fillFacet(const TargetBinding& target, SpanLoops loops, const StyleSetting& style,
+                  const LightState& light, FacetShape shape, const Fixed16* coordinates, double nx,
+                  double ny, FillState& fill);
 
 }  // namespace bevel

@@ -1,13 +1,11 @@
 #include "raster/facet_geometry.h"
 
 #include "common/float_to_int.h"
+#include "common/position32.h"
 
 namespace bevel {
 
 namespace {
-
-constexpr double kBandWidth = 1024.0;            // positions across the band
-constexpr double kPosition32One = 4294967296.0;  // 2^32: Position32's fraction
 
 // Corners may lie more than 32767 pixels apart, so differences take 33 bits;
 // as doubles they are exact.
@@ -37,7 +35,8 @@ bool buildFacetGradient(FacetShape shape, const FacetPoint* p, FacetGradient& g)
     if (g.det == 0.0) return false;
 
     // The field grows by 1024 x 2^32 across the distance det / |u|.
-    const double s = (kBandWidth / g.det) * kPosition32One;
+    const double s =
+        (static_cast<double>(kBandPositions) / g.det) * static_cast<double>(kPosition32One);
     g.gx = -s * g.uy;
     g.gy = s * g.ux;
     g.stepX = roundToInt64(g.gx * kFixed16One);
@@ -45,7 +44,7 @@ bool buildFacetGradient(FacetShape shape, const FacetPoint* p, FacetGradient& g)
     return true;
 }
 
-int64_t positionAtPixelCentre(const FacetGradient& g, int32_t column, int32_t row) {
+Position32 positionAtPixelCentre(const FacetGradient& g, int32_t column, int32_t row) {
     // The centre as Fixed16 in 64 bits: rows reach 65536.
     const int64_t cx = int64_t{column} * kFixed16One + kFixed16Half;
     const int64_t cy = int64_t{row} * kFixed16One + kFixed16Half;

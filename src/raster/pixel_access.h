@@ -4,10 +4,9 @@
 
 #include <cstdint>
 
-namespace bevel {
+#include "common/position32.h"
 
-inline constexpr int32_t kBandLast = 1023;   // clamped position of inner overshoot
-inline constexpr int kPosition32Shift = 32;  // Position32 fraction bits
+namespace bevel {
 
 inline uint16_t readPositionWord(const uint8_t* pixel) {
     return static_cast<uint16_t>(pixel[0] | (pixel[1] << 8));
@@ -19,12 +18,13 @@ inline void writePixel(uint8_t* pixel, int32_t q, uint8_t intensity) {
     pixel[3] = intensity;
 }
 
-// The word test: a facet's q replaces what the pixel holds when it is not
-// larger, so that on equal positions the later facet wins.
-inline void writeIfNotLarger(uint8_t* pixel, int32_t q, uint8_t intensity) {
-    if (readPositionWord(pixel) >= q) writePixel(pixel, q, intensity);
-}
+// The position test: a facet's q (0 to 1023) replaces the held word when
+// that is not smaller, so that on equal positions the later
+// facet wins.  The vector loops make the same test on whole lanes.
+inline bool takesPosition(uint16_t held, int32_t q) { return held >= q; }
 
-inline int32_t positionOf(int64_t pos) { return static_cast<int32_t>(pos >> kPosition32Shift); }
+inline void writeIfNotLarger(uint8_t* pixel, int32_t q, uint8_t intensity) {
+    if (takesPosition(readPositionWord(pixel), q)) writePixel(pixel, q, intensity);
+}
 
 }  // namespace bevel

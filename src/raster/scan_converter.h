@@ -9,7 +9,9 @@
 #include <cstdint>
 
 #include "bevel.h"
+#include "common/fixed16.h"
 #include "common/float_to_int.h"
+#include "common/position32.h"
 #include "raster/active_edge_list.h"
 #include "raster/edge_builder.h"
 #include "raster/facet_geometry.h"
@@ -20,19 +22,19 @@ namespace bevel {
 
 // Position32 at the first pixel of a span starting at column xs.  Taken from
 // the floating-point product once per span; later pixels add stepX.
-inline int64_t spanStartPosition(const FacetGradient& g, int32_t xMin, int32_t xs) {
+inline Position32 spanStartPosition(const FacetGradient& g, int32_t xMin, int32_t xs) {
     const int32_t offset = (xs - xMin) * kFixed16One;  // |xs - xMin| <= 16384
     return wrapAdd64(g.rowPos, roundToInt64(static_cast<double>(offset) * g.gx));
 }
 
-// Column of an edge's x: rounded half up, x being Fixed16 in 64 bits.
-inline int64_t edgeColumn(int64_t x) { return (x >> kFixed16Shift) + ((x >> 15) & 1); }
+// Column of an edge's x: rounded half up.
+inline int64_t edgeColumn(WideFixed16 x) { return wideFixed16RoundHalfUp(x); }
 
 // The span between a pair of edges in one row, the left edge's column xs
 // already known to lie before the target's width.  False when the span
 // reaches the width: the row ends there.
 template <class Shader>
-bool shadePair(uint8_t* row, int64_t xs, int64_t rightX, const FacetGradient& g, int32_t xMin,
+bool shadePair(uint8_t* row, int64_t xs, WideFixed16 rightX, const FacetGradient& g, int32_t xMin,
                const TargetBinding& target, const Shader& shader) {
     if (xs < 0) xs = 0;
     int64_t xe = edgeColumn(rightX);

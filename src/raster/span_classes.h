@@ -9,21 +9,29 @@
 
 #include <cstdint>
 
+#include "common/position32.h"
+
 namespace bevel {
 
-inline constexpr int64_t kInnerStart = int64_t{1024} << 32;  // first Position32 of inner overshoot
-
 struct SpanClassRuns {
-    bool monotonic;                // false: the walk wraps, and the span must go pixel by pixel
     int32_t outer, inside, inner;  // pixel counts; the order follows stepX's sign
 };
+
+// The position of the last of n pixels (n >= 1) at pos, pos + stepX, ...;
+// false when the walk wraps around the 64-bit range on the way, and then the
+// span must go pixel by pixel.
+inline bool lastPositionOfWalk(Position32 pos, Position32 stepX, int32_t n, Position32& last) {
+    Position32 offset;
+    return !__builtin_mul_overflow(int64_t{n - 1}, stepX, &offset) &&
+           !__builtin_add_overflow(pos, offset, &last);
+}
 
 namespace detail {
 
 // Pixels i in [0, n) with pos + i stepX < threshold, for stepX >= 0 and a walk
 // that does not wrap.
-inline int32_t countBelowRising(int64_t pos, int64_t stepX, int64_t last, int32_t n,
-                                int64_t threshold) {
+inline int32_t countBelowRising(Position32 pos, Position32 stepX, Position32 last, int32_t n,
+                                Position32 threshold) {
     if (pos >= threshold) return 0;
     if (last < threshold) return n;
     // The first i at or above threshold: ceil(d / stepX), d > 0, stepX > 0.
@@ -33,8 +41,8 @@ inline int32_t countBelowRising(int64_t pos, int64_t stepX, int64_t last, int32_
 
 // Pixels i in [0, n) with pos + i stepX >= threshold, for stepX < 0 and a walk
 // that does not wrap.
-inline int32_t countAtOrAboveFalling(int64_t pos, int64_t stepX, int64_t last, int32_t n,
-                                     int64_t threshold) {
+inline int32_t countAtOrAboveFalling(Position32 pos, Position32 stepX, Position32 last, int32_t n,
+                                     Position32 threshold) {
     if (pos < threshold) return 0;
     if (last >= threshold) return n;
     // The first i below threshold: floor(d / |stepX|) + 1, d >= 0.
@@ -45,21 +53,19 @@ inline int32_t countAtOrAboveFalling(int64_t pos, int64_t stepX, int64_t last, i
 
 }  // namespace detail
 
-// The class runs of the n pixels (n >= 1) at pos, pos + stepX, ...
-inline SpanClassRuns splitSpanByClass(int64_t pos, int64_t stepX, int32_t n) {
-    int64_t offset, last;
-    if (__builtin_mul_overflow(int64_t{n - 1}, stepX, &offset) ||
-        __builtin_add_overflow(pos, offset, &last)) {
-        return SpanClassRuns{false, 0, 0, 0};
-    }
+// The class runs of the n pixels (n >= 1) of a walk from pos to last that does
+// not wrap (lastPositionOfWalk said so).
+inline SpanClassRuns splitSpanByClass(Position32 pos, Position32 stepX, Position32 last,
+                                      int32_t n) {
+    constexpr Position32 kInner = kInnerOvershootStart;
     if (stepX >= 0) {
         const int32_t outer = detail::countBelowRising(pos, stepX, last, n, 0);
-        const int32_t belowInner = detail::countBelowRising(pos, stepX, last, n, kInnerStart);
-        return SpanClassRuns{true, outer, belowInner - outer, n - belowInner};
+        const int32_t belowInner = detail::countBelowRising(pos, stepX, last, n, kInner);
+        return SpanClassRuns{outer, belowInner - outer, n - belowInner};
     }
-    const int32_t inner = detail::countAtOrAboveFalling(pos, stepX, last, n, kInnerStart);
+    const int32_t inner = detail::countAtOrAboveFalling(pos, stepX, last, n, kInner);
     const int32_t notOuter = detail::countAtOrAboveFalling(pos, stepX, last, n, 0);
-    return SpanClassRuns{true, n - notOuter, notOuter - inner, inner};
+    return SpanClassRuns{n - notOuter, notOuter - inner, inner};
 }
 
 }  // namespace bevel

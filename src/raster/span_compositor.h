@@ -10,18 +10,23 @@
 
 #include <cstdint>
 
+#include "common/position32.h"
 #include "common/wrapping.h"
 #include "raster/pixel_access.h"
 #include "raster/pixel_runs.h"
-#include "raster/pixel_runs_avx2.h"
+#include "raster/simd_choice.h"
 #include "raster/span_classes.h"
+#include "raster/span_runs_avx2.h"
+#if defined(BEVEL_SPAN_SSE2)
+#include "raster/lane_runs.h"
+#endif
 
 namespace bevel {
 
 // Shader: inside(q) for 0 <= p <= 1023, outer() for p < 0, inner() for p >= 1024.
 // The intensity is worked out only for pixels that are written.
 template <class Shader>
-void compositeSpanPlain(uint8_t* row, int32_t xs, int32_t xe, int64_t pos, int64_t stepX,
+void compositeSpanPlain(uint8_t* row, int32_t xs, int32_t xe, Position32 pos, Position32 stepX,
                         const Shader& shader) {
     uint8_t* pixel = row + static_cast<intptr_t>(xs) * 4;
     for (int32_t x = xs; x < xe; ++x, pixel += 4) {
@@ -30,8 +35,8 @@ void compositeSpanPlain(uint8_t* row, int32_t xs, int32_t xe, int64_t pos, int64
         if (p < 0) {
             writePixel(pixel, 0, shader.outer());  // q = 0 always wins
         } else if (p > kBandLast) {
-            if (held >= kBandLast) writePixel(pixel, kBandLast, shader.inner());
-        } else if (held >= p) {
+            if (takesPosition(held, kBandLast)) writePixel(pixel, kBandLast, shader.inner());
+        } else if (takesPosition(held, p)) {
             writePixel(pixel, p, shader.inside(p));
         }
         pos = wrapAdd64(pos, stepX);
@@ -45,52 +50,66 @@ struct PlainSpans {
 };
 
 template <class Shader>
-void compositeSpan(uint8_t* row, int32_t xs, int32_t xe, int64_t pos, int64_t stepX,
+void compositeSpan(uint8_t* row, int32_t xs, int32_t xe, Position32 pos, Position32 stepX,
                    const PlainSpans<Shader>& plain) {
     compositeSpanPlain(row, xs, xe, pos, stepX, plain.shader);
 }
 
-// A shader may offer lanes(qLow, qHigh): the intensities of four positions at
-// once, for positions in [qLow, qHigh].
+// A shader wrapped in this has its inside runs written by the AVX2 loops
+// (raster/span_runs_avx2.h), for processors that set-up found to have AVX2.
 template <class Shader>
-concept HasIntensityLanes = requires(const Shader& s) {
-    s.lanes(int32_t{0}, int32_t{0});
-};
+struct Avx2Spans : Shader {};
 
-// A shader may write inside runs with AVX2 itself, given the run's range of
-// positions.
 template <class Shader>
-concept WritesInsideRunsWithAvx2 = requires(const Shader& s, uint8_t* pixel) {
-    s.writeInsideRunAvx2(pixel, int32_t{0}, int64_t{0}, int64_t{0}, int32_t{0}, int32_t{0});
+inline constexpr bool kTakesAvx2Runs = false;
+template <class Shader>
+inline constexpr bool kTakesAvx2Runs<Avx2Spans<Shader>> = true;
+
+// Shaders whose inside runs the vector loops write (raster/lane_runs.h).
+template <class Shader>
+concept HasIntensityLanes = requires(const Shader& s, uint8_t* pixel) {
+#if defined(BEVEL_SPAN_SSE2)
+    writeInsideRunWithLanes<I32x4>(pixel, int32_t{0}, Position32{0}, Position32{0}, s);
+#else
+    requires false;
+#endif
 };
+#if defined(BEVEL_SPAN_SSE2)
+static_assert(HasIntensityLanes<PlaneShader> && HasIntensityLanes<BandRunShader> &&
+              HasIntensityLanes<TableShader> && !HasIntensityLanes<ProfileShader>);
+#endif
+
+// Every pixel of the run gets word q and the intensity where it holds q or
+// more.  With q = 0 that is every pixel.
+inline void writeUniformRun(uint8_t* pixel, int32_t count, int32_t q, uint8_t intensity) {
+#if defined(BEVEL_SPAN_SSE2)
+    writeUniformRunLanes<I32x4>(pixel, count, q, intensity);
+#else
+    writeUniformRunScalar(pixel, count, q, intensity);
+#endif
+}
 
 // A run of count pixels inside the band, starting at pos.
 template <class Shader>
-void writeInsideRun(uint8_t* pixel, int32_t count, int64_t pos, int64_t stepX,
+void writeInsideRun(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
                     const Shader& shader) {
     const int32_t qFirst = positionOf(pos);
-    const int32_t qLast = positionOf(wrapAdd64(pos, wrapMul64(stepX, count - 1)));
+    const int32_t qLast = positionOf(positionAfter(pos, stepX, count - 1));
     if (qFirst == qLast) {
         // One position for the whole run, so one intensity.
         writeUniformRun(pixel, count, qFirst, shader.inside(qFirst));
         return;
     }
 #if defined(BEVEL_SPAN_AVX2)
-    if constexpr (WritesInsideRunsWithAvx2<Shader>) {
-        if (qFirst < qLast) {
-            shader.writeInsideRunAvx2(pixel, count, pos, stepX, qFirst, qLast);
-        } else {
-            shader.writeInsideRunAvx2(pixel, count, pos, stepX, qLast, qFirst);
-        }
+    if constexpr (kTakesAvx2Runs<Shader>) {
+        writeInsideRunAvx2(pixel, count, pos, stepX, shader);
         return;
     }
 #endif
 #if defined(BEVEL_SPAN_SSE2)
     if constexpr (HasIntensityLanes<Shader>) {
-        if (count < 4) return writeInsideRunScalar(pixel, count, pos, stepX, shader);
-        const auto lanes =
-            qFirst < qLast ? shader.lanes(qFirst, qLast) : shader.lanes(qLast, qFirst);
-        writeInsideRunLanes(pixel, count, pos, stepX, lanes, shader);
+        if (count < I32x4::kLanes) return writeInsideRunScalar(pixel, count, pos, stepX, shader);
+        writeInsideRunWithLanes<I32x4>(pixel, count, pos, stepX, shader);
         return;
     }
 #endif
@@ -102,11 +121,12 @@ void writeInsideRun(uint8_t* pixel, int32_t count, int64_t pos, int64_t stepX,
 // the band workload, whose spans average 7 pixels, 4 and 12 did worse).
 inline constexpr int32_t kShortSpan = 8;
 
-// The class runs of a span that crosses a band end, in column order.
+// The class runs of a span that crosses a band end, in column order.  The walk
+// does not wrap, so positionAfter gives its last position exactly.
 template <class Shader>
-void compositeMixedSpan(uint8_t* pixel, int32_t n, int64_t pos, int64_t stepX,
+void compositeMixedSpan(uint8_t* pixel, int32_t n, Position32 pos, Position32 stepX,
                         const Shader& shader) {
-    const SpanClassRuns runs = splitSpanByClass(pos, stepX, n);
+    const SpanClassRuns runs = splitSpanByClass(pos, stepX, positionAfter(pos, stepX, n - 1), n);
     // Rising positions meet the classes in the order outer, inside, inner;
     // falling ones in the reverse order.  Overshoot runs need no position.
     const bool rising = stepX >= 0;
@@ -118,7 +138,7 @@ void compositeMixedSpan(uint8_t* pixel, int32_t n, int64_t pos, int64_t stepX,
             writeUniformRun(pixel, firstRun, kBandLast, shader.inner());
         }
         pixel += 4 * firstRun;
-        pos = wrapAdd64(pos, wrapMul64(stepX, firstRun));
+        pos = positionAfter(pos, stepX, firstRun);
     }
     if (runs.inside > 0) {
         writeInsideRun(pixel, runs.inside, pos, stepX, shader);
@@ -135,22 +155,21 @@ void compositeMixedSpan(uint8_t* pixel, int32_t n, int64_t pos, int64_t stepX,
 }
 
 template <class Shader>
-void compositeSpan(uint8_t* row, int32_t xs, int32_t xe, int64_t pos, int64_t stepX,
+void compositeSpan(uint8_t* row, int32_t xs, int32_t xe, Position32 pos, Position32 stepX,
                    const Shader& shader) {
 #if defined(BEVEL_SCALAR_ONLY)
     compositeSpanPlain(row, xs, xe, pos, stepX, shader);
 #else
     const int32_t n = xe - xs;
-    int64_t offset, last;
-    if (n < kShortSpan || __builtin_mul_overflow(int64_t{n - 1}, stepX, &offset) ||
-        __builtin_add_overflow(pos, offset, &last)) {
+    Position32 last;
+    if (n < kShortSpan || !lastPositionOfWalk(pos, stepX, n, last)) {
         // Short, or a walk that wraps around the 64-bit range.
         compositeSpanPlain(row, xs, xe, pos, stepX, shader);
         return;
     }
     uint8_t* pixel = row + static_cast<intptr_t>(xs) * 4;
     // The walk is monotonic, so its ends decide whether all of it lies inside.
-    if (pos >= 0 && last >= 0 && pos < kInnerStart && last < kInnerStart) {
+    if (pos >= 0 && last >= 0 && pos < kInnerOvershootStart && last < kInnerOvershootStart) {
         writeInsideRun(pixel, n, pos, stepX, shader);
     } else {
         compositeMixedSpan(pixel, n, pos, stepX, shader);

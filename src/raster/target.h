@@ -1,4 +1,4 @@
-// The bound target bitmap and its clip rectangle.
+// The bound target bitmap.
 #pragma once
 
 #include <cstdint>
@@ -11,32 +11,21 @@ inline constexpr int32_t kMaxTargetWidth = 16384;
 inline constexpr int32_t kMaxTargetHeight = 65536;
 inline constexpr int32_t kBytesPerPixel = 4;
 
+// Facets are clipped to columns 0 to width - 1 and rows 0 to height - 1.
 struct TargetBinding {
     uint8_t* pixels;  // null while no target is bound
     int32_t width;
     int32_t height;
     int32_t stride;  // bytes per row; rows follow each other without gaps
-    int32_t clipXMin, clipYMin;
-    int32_t clipXMax, clipYMax;
-    // Top and bottom of the clip in Fixed16 units.  height x 65536 reaches
-    // 2^32, so these need 64 bits.
-    int64_t clipYMin16, clipYMax16;
+    // The bottom in Fixed16 units: height x 65536 reaches 2^32.
+    int64_t bottom16;
 };
 
-// The binding of a width x height bitmap at pixels.
+// The binding of a width x height bitmap at pixels (width at most
+// kMaxTargetWidth, so the stride fits in 32 bits).
 constexpr TargetBinding makeTargetBinding(uint8_t* pixels, int32_t width, int32_t height) {
-    TargetBinding t{};
-    t.pixels = pixels;
-    t.width = width;
-    t.height = height;
-    t.stride = (width % 65536) * kBytesPerPixel;
-    t.clipXMin = 0;
-    t.clipYMin = 0;
-    t.clipXMax = width;
-    t.clipYMax = height;
-    t.clipYMin16 = int64_t{t.clipYMin} * kFixed16One;
-    t.clipYMax16 = int64_t{height} * kFixed16One;
-    return t;
+    return TargetBinding{pixels, width, height, width * kBytesPerPixel,
+                         int64_t{height} * kFixed16One};
 }
 
 }  // namespace bevel

@@ -19,7 +19,7 @@ struct Run {
 // They are not rounded evenly: 341 + 342 + 341 and 170 + 171 x 4 + 170.
 struct Layout {
     int count;
-    Run runs[6];
+    Run runs[kMaxBandRuns];
 };
 
 constexpr Layout kPlateau = {3, {{Band::Reverse, 341}, {Band::Plateau, 342}, {Band::Forward, 341}}};
@@ -74,7 +74,7 @@ BandRuns bandRunsFor(int32_t style, uint8_t reverse, uint8_t forward) {
 namespace {
 
 int runEnd(const BandRuns& runs, int i) {
-    return i + 1 < runs.count ? runs.start[i + 1] : tables::kPositionCount;
+    return i + 1 < runs.count ? runs.start[i + 1] : kBandPositions;
 }
 
 bool sameLayout(const BandRuns& a, const BandRuns& b) {

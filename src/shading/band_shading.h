@@ -4,16 +4,17 @@
 
 #include <cstdint>
 
+#include "common/position32.h"
 #include "shading/plane_light.h"
-#include "tables/tables.h"
 
 namespace bevel {
 
 // Style 3's middle band ignores the light.
 inline constexpr uint8_t kPlateauIntensity = 128;
 
-using BandTable = uint8_t[tables::kPositionCount];
+using BandTable = uint8_t[kBandPositions];
 
+// The most runs of any layout: style 13's six sixths.
 inline constexpr int kMaxBandRuns = 6;
 
 // A facet's BandTable as runs of one intensity, from position 0 upward.

@@ -11,7 +11,6 @@ namespace {
 
 constexpr double kSqrt2 = 1.4142135623730951;
 constexpr double kUnitScale = 65536.0;
-constexpr int32_t kBandEnd = 1024;  // A(q) beyond the inner line is taken at 1024
 
 using tables::kProfileTable1, tables::kProfileTable2, tables::kProfileTable4,
     tables::kProfileTable5, tables::kProfileTable6, tables::kProfileTable7, tables::kProfileTable12,
@@ -19,29 +18,41 @@ using tables::kProfileTable1, tables::kProfileTable2, tables::kProfileTable4,
 
 // Style 1 reaches horizontal normals at both ends, so its profile is scaled
 // by 2^25 and shifted by 11 to keep every sum below 2^27.
-constexpr ProfileStyle kArc = {kProfileTable1,
-                               nullptr,
-                               -512,
-                               1,
-                               11,
-                               kUnitScale,
-                               EndRule::HorizontalReverse,
-                               EndRule::HorizontalForward};
-constexpr ProfileStyle kShallowArc = {
-    kProfileTable2, nullptr, -512, 1, 12, kUnitScale* kSqrt2, EndRule::Profile, EndRule::Profile};
-constexpr ProfileStyle kQuarterArcOut = {
-    kProfileTable4,  nullptr, 1024, -1, 12, kUnitScale, EndRule::HorizontalForward,
-    EndRule::Profile};
-constexpr ProfileStyle kShallowQuarterOut = {
-    kProfileTable5, nullptr, 1024, -1, 12, 32768.0 * kSqrt2, EndRule::Profile, EndRule::Profile};
-constexpr ProfileStyle kQuarterArcIn = {
-    kProfileTable6, nullptr, 0, 1, 12, kUnitScale, EndRule::Profile, EndRule::HorizontalForward};
+constexpr ProfileStyle kArc = {.profile = kProfileTable1,
+                               .aAtZero = -512,
+                               .aStep = 1,
+                               .shift = 11,
+                               .sigma = kUnitScale,
+                               .outerEnd = EndRule::HorizontalReverse,
+                               .innerEnd = EndRule::HorizontalForward};
+constexpr ProfileStyle kShallowArc = {.profile = kProfileTable2,
+                                      .aAtZero = -512,
+                                      .aStep = 1,
+                                      .shift = 12,
+                                      .sigma = kUnitScale * kSqrt2};
+constexpr ProfileStyle kQuarterArcOut = {.profile = kProfileTable4,
+                                         .aAtZero = 1024,
+                                         .aStep = -1,
+                                         .shift = 12,
+                                         .sigma = kUnitScale,
+                                         .outerEnd = EndRule::HorizontalForward};
+constexpr ProfileStyle kShallowQuarterOut = {.profile = kProfileTable5,
+                                             .aAtZero = 1024,
+                                             .aStep = -1,
+                                             .shift = 12,
+                                             .sigma = 32768.0 * kSqrt2};
+constexpr ProfileStyle kQuarterArcIn = {.profile = kProfileTable6,
+                                        .aAtZero = 0,
+                                        .aStep = 1,
+                                        .shift = 12,
+                                        .sigma = kUnitScale,
+                                        .innerEnd = EndRule::HorizontalForward};
 constexpr ProfileStyle kShallowQuarterIn = {
-    kProfileTable7, nullptr, 0, 1, 12, 32768.0 * kSqrt2, EndRule::Profile, EndRule::Profile};
-constexpr ProfileStyle kTripleArc = {kProfileTable12,  kSlopeTable12,   0, 0, 12, kUnitScale,
-                                     EndRule::Profile, EndRule::Profile};
-constexpr ProfileStyle kFiveArc = {kProfileTable14,  kSlopeTable14,   0, 0, 12, kUnitScale,
-                                   EndRule::Profile, EndRule::Profile};
+    .profile = kProfileTable7, .aAtZero = 0, .aStep = 1, .shift = 12, .sigma = 32768.0 * kSqrt2};
+constexpr ProfileStyle kTripleArc = {
+    .profile = kProfileTable12, .slope = kSlopeTable12, .shift = 12, .sigma = kUnitScale};
+constexpr ProfileStyle kFiveArc = {
+    .profile = kProfileTable14, .slope = kSlopeTable14, .shift = 12, .sigma = kUnitScale};
 
 int32_t endIndex(const ProfileStyle& style, EndRule rule, int32_t a, int32_t t, int32_t k) {
     switch (rule) {
@@ -89,7 +100,7 @@ void setUpProfileLight(const ProfileStyle& style, float azimuthDegrees, float ti
     // The stored float c, not the unrounded cosine.  P[i] < 2^27, so the
     // product is exact in double and only the rounding to integer remains.
     const double c = light.c;
-    for (int i = 0; i < tables::kPositionCount; ++i) {
+    for (int i = 0; i < kBandPositions; ++i) {
         light.normalTable[i] = roundToInt32(style.profile[i] * c);
     }
 }
@@ -107,9 +118,10 @@ int32_t profileOuterIndex(const ProfileStyle& style, const int32_t* normalTable,
 }
 
 int32_t profileInnerIndex(const ProfileStyle& style, const int32_t* normalTable, int32_t k) {
-    const int32_t last = tables::kPositionCount - 1;
-    const int32_t a = style.slope ? style.slope[last] : style.aAtZero + style.aStep * kBandEnd;
-    return endIndex(style, style.innerEnd, a, normalTable[last], k);
+    // The linear A(q) of inner overshoot is taken at q = 1024, the inner line.
+    const int32_t a =
+        style.slope ? style.slope[kBandLast] : style.aAtZero + style.aStep * kBandPositions;
+    return endIndex(style, style.innerEnd, a, normalTable[kBandLast], k);
 }
 
 }  // namespace bevel

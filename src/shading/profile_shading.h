@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "common/position32.h"
 #include "common/wrapping.h"
 #include "shading/plane_light.h"
 #include "tables/tables.h"
@@ -22,13 +23,14 @@ enum class EndRule : uint8_t {
 };
 
 struct ProfileStyle {
-    const int32_t* profile;  // ProfileTable, z(q) scaled by 2^(shift + 14)
-    const int32_t* slope;    // SlopeTable giving A(q), or null for the linear A
-    int32_t aAtZero;         // linear A(q) = aAtZero + aStep q
-    int32_t aStep;
+    const int32_t* profile;          // ProfileTable, z(q) scaled by 2^(shift + 14)
+    const int32_t* slope = nullptr;  // SlopeTable giving A(q), or null for the linear A
+    int32_t aAtZero = 0;             // linear A(q) = aAtZero + aStep q
+    int32_t aStep = 0;
     int shift;
     double sigma;  // light scale: A(q) sigma / 2^shift = 16384 h(q)
-    EndRule outerEnd, innerEnd;
+    EndRule outerEnd = EndRule::Profile;
+    EndRule innerEnd = EndRule::Profile;
 };
 
 // The descriptor of a profile style (1, 2, 4, 5, 6, 7, 12 or 14).
@@ -36,7 +38,7 @@ const ProfileStyle& profileStyle(int32_t style);
 
 struct ProfileLight {
     float Kx, Ky, c;
-    int32_t normalTable[tables::kPositionCount];
+    int32_t normalTable[kBandPositions];
 };
 
 void setUpProfileLight(const ProfileStyle& style, float azimuthDegrees, float tiltDegrees,

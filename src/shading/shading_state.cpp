@@ -4,10 +4,10 @@
 
 namespace bevel {
 
-StyleSetting selectStyle(int32_t style, bool avx2) {
+StyleSetting selectStyle(int32_t style) {
     const StyleGroup group = styleGroup(style);
-    return StyleSetting{style, group, group == StyleGroup::Profile ? &profileStyle(style) : nullptr,
-                        SpanPath::Default, avx2};
+    return StyleSetting{style, group,
+                        group == StyleGroup::Profile ? &profileStyle(style) : nullptr};
 }
 
 void setUpLight(const StyleSetting& setting, float azimuthDegrees, float tiltDegrees,

@@ -1,10 +1,9 @@
-// What shading keeps in the context: the style with its span shader, the
-// light constants of set-up, and the per-facet lighting of the current fill.
+// What shading keeps in the context: the style, the light constants of
+// set-up, and the per-facet lighting of the current fill.
 #pragma once
 
 #include <cstdint>
 
-#include "raster/pixel_runs_avx2.h"
 #include "shading/band_shading.h"
 #include "shading/plane_light.h"
 #include "shading/profile_shading.h"
@@ -12,17 +11,10 @@
 
 namespace bevel {
 
-// Which span loops the fills use: the default ones, or the plain one pixel
-// at a time that they are tested against.
-enum class SpanPath : uint8_t { Default, Plain };
-
-// The style and the selector of its span shader.
 struct StyleSetting {
     int32_t style;
     StyleGroup group;
     const ProfileStyle* profile;  // profile group only
-    SpanPath spanPath;
-    bool avx2;  // the processor has AVX2 and the build its loops
 };
 
 struct LightState {
@@ -37,12 +29,10 @@ struct FacetShading {
     int32_t k;               // profile styles: the facet factor
     uint8_t outerIntensity;  // profile styles: the overshoot classes
     uint8_t innerIntensity;
-    // Profile styles, large facets only; the last bytes let AVX2 gather from it.
-    uint8_t insideIntensity[tables::kPositionCount + kGatherPadding];
 };
 
-// style must already be normalized (0 to 14); avx2: the processor's answer.
-StyleSetting selectStyle(int32_t style, bool avx2);
+// style must already be normalized (0 to 14).
+StyleSetting selectStyle(int32_t style);
 
 // The light set-up of the style's group; the other group's constants stay.
 void setUpLight(const StyleSetting& setting, float azimuthDegrees, float tiltDegrees,

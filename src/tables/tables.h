@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
+#include "common/position32.h"
+
 namespace bevel::tables {
 
-inline constexpr int kPositionCount = 1024;        // positions 0 to 1023 span the band
 inline constexpr int kIntensityCurveSize = 16512;  // lighting indexes 0 to 16511
 inline constexpr int kIntensityCurveLast = kIntensityCurveSize - 1;
 
@@ -14,17 +15,17 @@ inline constexpr int kIntensityCurveLast = kIntensityCurveSize - 1;
 extern const uint8_t kIntensityCurve[kIntensityCurveSize];
 
 // Profile heights z(q), scaled by 2^26 (2^25 for style 1), by position.
-extern const int32_t kProfileTable1[kPositionCount];
-extern const int32_t kProfileTable2[kPositionCount];
-extern const int32_t kProfileTable4[kPositionCount];
-extern const int32_t kProfileTable5[kPositionCount];
-extern const int32_t kProfileTable6[kPositionCount];
-extern const int32_t kProfileTable7[kPositionCount];
-extern const int32_t kProfileTable12[kPositionCount];
-extern const int32_t kProfileTable14[kPositionCount];
+extern const int32_t kProfileTable1[kBandPositions];
+extern const int32_t kProfileTable2[kBandPositions];
+extern const int32_t kProfileTable4[kBandPositions];
+extern const int32_t kProfileTable5[kBandPositions];
+extern const int32_t kProfileTable6[kBandPositions];
+extern const int32_t kProfileTable7[kBandPositions];
+extern const int32_t kProfileTable12[kBandPositions];
+extern const int32_t kProfileTable14[kBandPositions];
 
 // 1024 x h(q) of the multi-arc styles, by position.
-extern const int32_t kSlopeTable12[kPositionCount];
-extern const int32_t kSlopeTable14[kPositionCount];
+extern const int32_t kSlopeTable12[kBandPositions];
+extern const int32_t kSlopeTable14[kBandPositions];
 
 }  // namespace bevel::tables

@@ -1,5 +1,7 @@
 // The library's results do not depend on the floating-point state the caller
 // left, and every exported call hands that state back exactly as it was.
+#include "boundary/float_environment.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -215,14 +217,40 @@ INSTANTIATE_TEST_SUITE_P(FloatEnvironment, CallerStateTest,
                          ::testing::ValuesIn(bevel_test::kNonDefaultCallerStates),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A host that unmasks invalid, overflow and divide-by-zero hears nothing of
-// the library's own arithmetic, whatever the arguments: a trap would end this
-// test program with a signal.
-TEST(FloatEnvironment, BadInputsRaiseNoTrapWithTrapsUnmasked) {
-    const CallerFloatState traps = {
-        "traps", FE_TONEAREST, 0, bevel_test::kTrapsMxcsr, bevel_test::kTrapsX87, 0};
-    const std::vector<uint8_t> record = runWorkload(traps);
-    EXPECT_FALSE(record.empty());
+// Inside the library, whatever the caller left: round to nearest, no
+// flush-to-zero or denormals-are-zero, every exception masked and no flag
+// raised; on 32-bit x86 also the x87 precision its C library is written for.
+// (The tests above show only that the results do not depend on the caller.)
+TEST(FloatEnvironment, TheLibraryComputesInItsOwnFixedState) {
+    std::vector<CallerFloatState> states = {bevel_test::kDefaultCallerState};
+    for (const CallerFloatState& s : bevel_test::kNonDefaultCallerStates) states.push_back(s);
+    const FloatControlState startUp = bevel_test::readFloatControlState();
+    for (const CallerFloatState& state : states) {
+        bevel_test::applyCallerFloatState(startUp, state);
+        FloatControlState inside;
+        {
+            const bevel::FloatEnvironmentScope libraryState;
+            inside = bevel_test::readFloatControlState();
+        }
+        bevel_test::restoreFloatControlState(startUp);
+#if defined(BEVEL_TEST_X86)
+        // SSE does the library's arithmetic (on x86-64 the x87 unit is left
+        // as the caller had it: nothing in the library uses it there).
+        EXPECT_EQ(inside.mxcsr, 0x1F80u) << state.name;  // masks only: the reset value
+#else
+        EXPECT_EQ(inside.rounding, FE_TONEAREST) << state.name;
+#endif
+#if defined(__i386__)
+        // Masks (bit 6 reads as one) and round to nearest; 53-bit precision
+        // on Windows, 64-bit elsewhere; no flag.
+        EXPECT_EQ(inside.x87Status & 0x3F, 0) << state.name;
+#if defined(_WIN32)
+        EXPECT_EQ(inside.x87Control & 0x0FFF, 0x027F) << state.name;
+#else
+        EXPECT_EQ(inside.x87Control & 0x0FFF, 0x037F) << state.name;
+#endif
+#endif
+    }
 }
 
 // Directly: the call leaves the caller's own raised flags in place and adds

@@ -1,7 +1,8 @@
 # Installs the library from a build tree and builds and runs a C host
-# against the installed tree alone: once through find_package(Bevel), once
-# through pkg-config (not for Windows).  Also checks the installed files,
-# the library's symlinks, and that the version file refuses version 2.
+# against the installed tree alone: through find_package(Bevel) with the
+# shared and with the static library, and through pkg-config (not for
+# Windows).  Also checks the installed files, the library's symlinks, and
+# that the version file refuses version 2.
 #
 # Variables: BUILD_DIR, WORK_DIR, CONFIG, CONSUMER_DIR, CONSUMER_SOURCE,
 # GENERATOR, C_COMPILER, C_FLAGS, TOOLCHAIN_FILE, EMULATOR, WINDOWS,
@@ -42,6 +43,7 @@ run(${CMAKE_COMMAND} --install ${BUILD_DIR} ${config_args} --component bevel --p
 
 # The installed files.
 require_file(${prefix}/${INCLUDEDIR}/bevel.h)
+require_file(${prefix}/${LIBDIR}/libbevel_static.a)
 foreach(file BevelConfig.cmake BevelConfigVersion.cmake BevelTargets.cmake)
   require_file(${prefix}/${LIBDIR}/cmake/Bevel/${file})
 endforeach()
@@ -60,17 +62,31 @@ else()
   endif()
 endif()
 
-# Runs a consumer program and checks that it used the installed library.
+# Runs a consumer program and checks that it used the installed library:
+# the shared one, or with "static" none but the objects linked in.
 function(run_consumer program)
+  if(WINDOWS AND ARGV1 STREQUAL "static")
+    # An import of the DLL would name it in the import table.
+    file(STRINGS ${program} imports REGEX "bevel\\.dll")
+    if(imports)
+      message(FATAL_ERROR "${program} imports bevel.dll")
+    endif()
+  endif()
   if(EMULATOR)
     run(${EMULATOR} ${program})
   else()
     run(${READELF} -d ${program})
-    if(NOT run_output MATCHES "Shared library: \\[libbevel\\.so\\.[0-9]+\\]")
-      message(FATAL_ERROR "${program} does not link libbevel")
-    endif()
-    if(NOT run_output MATCHES "(RUNPATH|RPATH)[^\n]*${prefix}/${LIBDIR}")
-      message(FATAL_ERROR "${program} does not find libbevel in ${prefix}/${LIBDIR}")
+    if(ARGV1 STREQUAL "static")
+      if(run_output MATCHES "libbevel")
+        message(FATAL_ERROR "${program} links libbevel dynamically")
+      endif()
+    else()
+      if(NOT run_output MATCHES "Shared library: \\[libbevel\\.so\\.[0-9]+\\]")
+        message(FATAL_ERROR "${program} does not link libbevel")
+      endif()
+      if(NOT run_output MATCHES "(RUNPATH|RPATH)[^\n]*${prefix}/${LIBDIR}")
+        message(FATAL_ERROR "${program} does not find libbevel in ${prefix}/${LIBDIR}")
+      endif()
     endif()
     run(${program})
   endif()
@@ -92,8 +108,10 @@ run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/find-package ${configure_
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/find-package)
 if(WINDOWS)
   run_consumer(${WORK_DIR}/find-package/consumer.exe)
+  run_consumer(${WORK_DIR}/find-package/consumer_static.exe static)
 else()
   run_consumer(${WORK_DIR}/find-package/consumer)
+  run_consumer(${WORK_DIR}/find-package/consumer_static static)
 endif()
 
 # Version 2 of the interface is not this one.

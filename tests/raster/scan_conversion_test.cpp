@@ -103,14 +103,32 @@ TEST(EdgeBuilder, BoxGrowsByDroppedSidesTooAndRoundsHalfUp) {
 
 // --- coverage --------------------------------------------------------------
 
-TEST(Coverage, RowsAreCoveredWhenTopIsAboveAndBottomAtOrBelowTheirCentre) {
-    Canvas canvas(6, 8);
-    ASSERT_EQ(canvas.bind(), 0);
+// Whole targets after one quad, row by row.
+struct CoverageCase {
+    const char* what;
+    std::initializer_list<double> quad;
+    std::vector<std::string> rows;
+};
+
+const CoverageCase kCoverageCases[] = {
     // Top side at 1.5 (row 1's centre: not covered), bottom side at 5.5 (covered).
-    ASSERT_EQ(fillQuad({0, 1.5, 6, 1.5, 6, 5.5, 0, 5.5}), 0);
-    const std::vector<std::string> expected = {"......", "......", "######", "######",
-                                               "######", "######", "......", "......"};
-    EXPECT_EQ(rows(canvas), expected);
+    {"rows: top above, bottom at or below their centre",
+     {0, 1.5, 6, 1.5, 6, 5.5, 0, 5.5},
+     {"......", "......", "######", "######", "######", "######", "......", "......"}},
+    {"columns: the same centre rule", {1.5, 0, 4.5, 0, 4.5, 1, 1.5, 1}, {"..###.."}},
+    {"bow tie: the even-odd interior",
+     {0, 0, 8, 0, 0, 8, 8, 8},
+     {".#######", "..#####.", "...###..", "....#...", "....#...", "...###..", "..#####.",
+      ".#######"}},
+};
+
+TEST(Coverage, PixelsAreCoveredWhenTheirCentreLiesInside) {
+    for (const CoverageCase& c : kCoverageCases) {
+        Canvas canvas(static_cast<int32_t>(c.rows[0].size()), static_cast<int32_t>(c.rows.size()));
+        ASSERT_EQ(canvas.bind(), 0);
+        ASSERT_EQ(fillQuad(c.quad), 0) << c.what;
+        EXPECT_EQ(rows(canvas), c.rows) << c.what;
+    }
 }
 
 TEST(Coverage, TriangleApexOnARowCentreCoversNothingInThatRow) {
@@ -124,13 +142,6 @@ TEST(Coverage, TriangleApexOnARowCentreCoversNothingInThatRow) {
     ASSERT_EQ(fillTriangle({0.5, 1.5, 8.5, 1.5, 4.5, 5.5}), 0);
     EXPECT_EQ(canvas.rowPattern(4), "....##...");
     EXPECT_EQ(canvas.rowPattern(5), ".........");  // xs = xe at the apex
-}
-
-TEST(Coverage, ColumnsFollowTheSameCentreRule) {
-    Canvas canvas(7, 1);
-    ASSERT_EQ(canvas.bind(), 0);
-    ASSERT_EQ(fillQuad({1.5, 0, 4.5, 0, 4.5, 1, 1.5, 1}), 0);
-    EXPECT_EQ(canvas.rowPattern(0), "..###..");
 }
 
 TEST(Coverage, QuadsSharingASideCoverEachCentreExactlyOnce) {
@@ -162,15 +173,6 @@ TEST(Coverage, QuadsSharingASideCoverEachCentreExactlyOnce) {
     ASSERT_EQ(left.bind(), 0);
     ASSERT_EQ(fillQuad({1, 0, 3.5, 0, 3.5, 1, 1, 1}), 0);
     EXPECT_EQ(left.rowPattern(0), ".###......");
-}
-
-TEST(Coverage, BowTieFillsItsEvenOddInterior) {
-    Canvas canvas(8, 8);
-    ASSERT_EQ(canvas.bind(), 0);
-    ASSERT_EQ(fillQuad({0, 0, 8, 0, 0, 8, 8, 8}), 0);
-    const std::vector<std::string> expected = {".#######", "..#####.", "...###..", "....#...",
-                                               "....#...", "...###..", "..#####.", ".#######"};
-    EXPECT_EQ(rows(canvas), expected);
 }
 
 TEST(Coverage, FacetsAreCutAtColumnZeroAndAtWidth) {

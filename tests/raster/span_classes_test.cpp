@@ -13,7 +13,7 @@ struct Case {
     const char* what;
     int64_t pos, stepX;
     int32_t n;
-    bool monotonic;
+    bool withoutWrap;  // false: the walk wraps, and the span goes pixel by pixel
     int32_t outer, inside, inner;
 };
 
@@ -41,9 +41,11 @@ TEST(SpanClasses, RunLengthsFollowTheClassOfEveryPixel) {
         {"a step of INT64_MIN from 0", 0, INT64_MIN, 2, true, 1, 1, 0},
     };
     for (const Case& c : cases) {
-        const bevel::SpanClassRuns r = bevel::splitSpanByClass(c.pos, c.stepX, c.n);
-        EXPECT_EQ(r.monotonic, c.monotonic) << c.what;
-        if (!c.monotonic) continue;
+        bevel::Position32 last;
+        const bool withoutWrap = bevel::lastPositionOfWalk(c.pos, c.stepX, c.n, last);
+        EXPECT_EQ(withoutWrap, c.withoutWrap) << c.what;
+        if (!withoutWrap) continue;
+        const bevel::SpanClassRuns r = bevel::splitSpanByClass(c.pos, c.stepX, last, c.n);
         EXPECT_EQ(r.outer, c.outer) << c.what;
         EXPECT_EQ(r.inside, c.inside) << c.what;
         EXPECT_EQ(r.inner, c.inner) << c.what;

@@ -4,13 +4,13 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "boundary/context.h"
-#include "raster/cpu_features.h"
+#include "boundary/cpu_features.h"
+#include "raster/facet_fill.h"
 #include "raster/span_compositor.h"
-#include "shading/span_shaders.h"
+#include "raster/span_shaders.h"
 #include "support/canvas.h"
 #include "support/seeded_cases.h"
 
@@ -30,7 +30,7 @@ struct FacetRules {
 
 FacetRules randomFacetRules(CaseRandom& r, int style) {
     FacetRules f{};
-    f.style = bevel::selectStyle(style, bevel::processorHasAvx2());
+    f.style = bevel::selectStyle(style);
     const float azimuth = static_cast<float>(r.between(-360, 360));
     const float tilt = static_cast<float>(r.between(0, 180));
     bevel::setUpLight(f.style, azimuth, tilt, f.light);
@@ -43,10 +43,10 @@ FacetRules randomFacetRules(CaseRandom& r, int style) {
     return f;
 }
 
-// Position and step of a span: mostly about the band, now and then beyond
-// it or at the ends of the 64-bit range.
-void randomWalk(CaseRandom& r, int64_t& pos, int64_t& stepX) {
-    switch (r.between(0, 5)) {
+// Position and step of a span of n pixels: mostly about the band, now and
+// then beyond it or at the ends of the 64-bit range.
+void randomWalk(CaseRandom& r, int32_t n, int64_t& pos, int64_t& stepX) {
+    switch (r.between(0, 6)) {
         case 0:  // a few positions per pixel, through the whole band
             pos = r.between(-200 * kOne, 1200 * kOne);
             stepX = r.between(-8 * kOne, 8 * kOne);
@@ -67,6 +67,13 @@ void randomWalk(CaseRandom& r, int64_t& pos, int64_t& stepX) {
             pos = r.chance(50) ? INT64_MAX - r.between(0, 40 * kOne)
                                : INT64_MIN + r.between(0, 40 * kOne);
             stepX = r.between(-20 * kOne, 20 * kOne);
+            break;
+        }
+        case 5: {  // one pixel exactly on a class boundary or next to it
+            const int64_t boundaries[] = {0, -1, 1024 * kOne, 1024 * kOne - 1};
+            const int64_t boundary = boundaries[r.between(0, 3)];
+            stepX = r.chance(50) ? r.between(-3 * kOne, 3 * kOne) : r.between(-kOne / 8, kOne / 8);
+            pos = boundary - r.between(0, n - 1) * stepX;
             break;
         }
         default:  // anything at all
@@ -119,44 +126,39 @@ bool samePixels(const std::vector<uint8_t>& row, int32_t xs, int32_t xe, int64_t
     return true;
 }
 
+// The shader's own loops, and where set-up picks them the AVX2 ones too.
+template <class Plain, class Fast>
+bool samePixelsOnEveryLoop(const std::vector<uint8_t>& row, int32_t xs, int32_t xe, int64_t pos,
+                           int64_t stepX, const Plain& plain, const Fast& fast) {
+#if defined(BEVEL_SPAN_AVX2)
+    const bool avx2 = bevel::spanLoopsFor(bevel::processorHasAvx2()) == bevel::SpanLoops::Avx2;
+    if (avx2 && !samePixels(row, xs, xe, pos, stepX, plain, bevel::Avx2Spans<Fast>{fast})) {
+        return false;
+    }
+#endif
+    return samePixels(row, xs, xe, pos, stepX, plain, fast);
+}
+
 bool sameForStyle(const FacetRules& f, const std::vector<uint8_t>& row, int32_t xs, int32_t xe,
                   int64_t pos, int64_t stepX) {
     const bevel::FacetShading& s = f.shading;
     switch (f.style.group) {
         case bevel::StyleGroup::Plane: {
             const bevel::PlaneShader plane{s.planeIntensity};
-#if defined(BEVEL_SPAN_AVX2)
-            if (f.style.avx2 &&
-                !samePixels(row, xs, xe, pos, stepX, plane, bevel::Avx2PlaneShader{plane})) {
-                return false;
-            }
-#endif
-            return samePixels(row, xs, xe, pos, stepX, plane, plane);
+            return samePixelsOnEveryLoop(row, xs, xe, pos, stepX, plane, plane);
         }
         case bevel::StyleGroup::Band: {
             const bevel::BandShader rule{s.bandTable};
-            const bevel::BandRunShader runs{s.bandTable, &s.bandRuns};
-#if defined(BEVEL_SPAN_AVX2)
-            if (f.style.avx2 &&
-                !samePixels(row, xs, xe, pos, stepX, rule, bevel::Avx2BandShader{runs})) {
-                return false;
-            }
-#endif
-            return samePixels(row, xs, xe, pos, stepX, rule, runs);
+            const bevel::BandRunShader runs{{s.bandTable}, &s.bandRuns};
+            return samePixelsOnEveryLoop(row, xs, xe, pos, stepX, rule, runs);
         }
         case bevel::StyleGroup::Profile: {
             const bevel::ProfileShader rule{f.style.profile, f.light.profile.normalTable, s.k,
                                             s.outerIntensity, s.innerIntensity};
-            uint8_t table[bevel::tables::kPositionCount + bevel::kGatherPadding] = {};
+            uint8_t table[bevel::kBandPositions + bevel::kGatherPadding] = {};
             bevel::tabulateInside(rule, table);
             const bevel::TableShader tabulated{table, s.outerIntensity, s.innerIntensity};
-            if (!samePixels(row, xs, xe, pos, stepX, rule, tabulated)) return false;
-#if defined(BEVEL_SPAN_AVX2)
-            if (f.style.avx2 &&
-                !samePixels(row, xs, xe, pos, stepX, rule, bevel::GatheredTableShader{tabulated})) {
-                return false;
-            }
-#endif
+            if (!samePixelsOnEveryLoop(row, xs, xe, pos, stepX, rule, tabulated)) return false;
             if (f.style.profile->slope != nullptr) {
                 return samePixels(row, xs, xe, pos, stepX, rule,
                                   bevel::SlopeProfileShader::of(rule));
@@ -178,7 +180,7 @@ TEST(SpanPaths, RandomSpansOfEveryStyleGiveThePlainPathsBytes) {
         const int32_t xs = kGuard + static_cast<int32_t>(r.between(0, 3));
         const std::vector<uint8_t> row = randomRow(r, xs + n + kGuard);
         int64_t pos, stepX;
-        randomWalk(r, pos, stepX);
+        randomWalk(r, n, pos, stepX);
         ASSERT_TRUE(sameForStyle(rules, row, xs, xs + n, pos, stepX))
             << bevel_test::rerunHint(i) << ": style " << style << ", " << n << " pixels, pos "
             << pos << ", stepX " << stepX;
@@ -200,7 +202,7 @@ TEST(SpanPaths, ShadersWithoutLanesGiveThePlainPathsBytes) {
         const int32_t n = static_cast<int32_t>(r.between(1, 80));
         const std::vector<uint8_t> row = randomRow(r, kGuard + n + kGuard);
         int64_t pos, stepX;
-        randomWalk(r, pos, stepX);
+        randomWalk(r, n, pos, stepX);
         ASSERT_TRUE(
             samePixels(row, kGuard, kGuard + n, pos, stepX, PositionShader{}, PositionShader{}))
             << bevel_test::rerunHint(i);
@@ -250,11 +252,12 @@ int32_t fill(const RandomFacet& f) {
                       : BevelFillQuad(f.points, f.nx, f.ny);
 }
 
-// Paints the facets on one path; the result codes go into the bytes too.
+// Paints the facets with the loops set-up picks, or on the plain path; the
+// result codes go into the bytes too.
 std::vector<uint8_t> paint(bevel_test::Canvas& canvas, const std::vector<RandomFacet>& facets,
-                           int style, float azimuth, float tilt, bevel::SpanPath path) {
+                           int style, float azimuth, float tilt, bool plain) {
     EXPECT_EQ(canvas.bind(style, azimuth, tilt), 0);
-    bevel::context().style.spanPath = path;
+    if (plain) bevel::context().spanLoops = bevel::SpanLoops::Plain;
     std::vector<uint8_t> result;
     for (const RandomFacet& f : facets) result.push_back(static_cast<uint8_t>(fill(f)));
     BevelClearError();
@@ -278,29 +281,23 @@ TEST(SpanPaths, RandomFacetsOfEveryStyleGiveThePlainPathsBytes) {
             facets.push_back(randomFacet(r, width, height));
 
         bevel_test::Canvas plain(width, height), fast(width, height);
-        const std::vector<uint8_t> expected =
-            paint(plain, facets, style, azimuth, tilt, bevel::SpanPath::Plain);
-        const std::vector<uint8_t> actual =
-            paint(fast, facets, style, azimuth, tilt, bevel::SpanPath::Default);
+        const std::vector<uint8_t> expected = paint(plain, facets, style, azimuth, tilt, true);
+        const std::vector<uint8_t> actual = paint(fast, facets, style, azimuth, tilt, false);
         ASSERT_EQ(actual, expected) << bevel_test::rerunHint(i) << ": style " << style;
     }
 }
 
-TEST(SpanPaths, Avx2IsUsedWhereTheProcessorHasIt) {
-    // Not an assertion on the machine: a note in the log of which loops the
-    // comparisons above covered.
-    const bevel::StyleSetting s = bevel::selectStyle(STYLE_ARC, bevel::processorHasAvx2());
-    std::printf("AVX2 loops %s\n", s.avx2 ? "compared too" : "not available here");
-#if !defined(BEVEL_SPAN_AVX2)
-    EXPECT_FALSE(s.avx2);
-#endif
-}
-
-TEST(SpanPaths, SetUpChoosesTheDefaultPath) {
+TEST(SpanPaths, SetUpPicksTheAvx2LoopsExactlyWhereBuiltAndFound) {
     bevel_test::Canvas canvas(4, 4);
-    bevel::context().style.spanPath = bevel::SpanPath::Plain;
+    bevel::context().spanLoops = bevel::SpanLoops::Plain;
     ASSERT_EQ(canvas.bind(), 0);
-    EXPECT_EQ(bevel::context().style.spanPath, bevel::SpanPath::Default);
+#if defined(BEVEL_SPAN_AVX2)
+    const bool avx2 = bevel::processorHasAvx2();
+#else
+    const bool avx2 = false;
+#endif
+    EXPECT_EQ(bevel::context().spanLoops,
+              avx2 ? bevel::SpanLoops::Avx2 : bevel::SpanLoops::Default);
 }
 
 }  // namespace

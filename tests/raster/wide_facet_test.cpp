@@ -12,27 +12,37 @@ namespace {
 
 constexpr int32_t F = 65536;
 
-TEST(WideFacets, A40000RowQuadGetsItsTruePositions) {
-    Canvas canvas(1, 40000);
-    ASSERT_EQ(canvas.bind(), 0);
-    const int32_t quad[8] = {0, -20000 * F, F, -20000 * F, F, 20000 * F, 0, 20000 * F};
-    ASSERT_EQ(BevelFillQuad(quad, 0, 1), 0);
-    EXPECT_EQ(canvas.word(0, 0), 512);
-    EXPECT_EQ(canvas.word(0, 10000), 768);
-    EXPECT_EQ(canvas.word(0, 19999), 1023);
-    EXPECT_FALSE(canvas.written(0, 20000));
-}
+// One column, position 0 at yTop and 1024 at yBottom: row y has position
+// (y + 0.5 - yTop) x 1024 / (yBottom - yTop).
+struct TallQuad {
+    const char* what;
+    int32_t yTop, yBottom;
+    struct Row {
+        int32_t y, word;
+    } rows[3];
+};
 
-TEST(WideFacets, AQuadJustUnderTheLineIsDrawnAsBefore) {
-    // 32767 pixels tall: every difference still fits in 32 bits.
-    Canvas canvas(1, 40000);
-    ASSERT_EQ(canvas.bind(), 0);
-    const int32_t quad[8] = {0, -16000 * F, F, -16000 * F, F, 16767 * F, 0, 16767 * F};
-    ASSERT_EQ(BevelFillQuad(quad, 0, 1), 0);
-    EXPECT_EQ(canvas.word(0, 0), 500);
-    EXPECT_EQ(canvas.word(0, 8000), 750);
-    EXPECT_EQ(canvas.word(0, 16766), 1023);
-    EXPECT_FALSE(canvas.written(0, 16767));
+const TallQuad kTallQuads[] = {
+    {"40000 rows: differences past 32 bits",
+     -20000,
+     20000,
+     {{0, 512}, {10000, 768}, {19999, 1023}}},
+    {"32767 rows: every difference still in 32 bits",
+     -16000,
+     16767,
+     {{0, 500}, {8000, 750}, {16766, 1023}}},
+};
+
+TEST(WideFacets, TallQuadsGetTheirTruePositions) {
+    for (const TallQuad& t : kTallQuads) {
+        Canvas canvas(1, 40000);
+        ASSERT_EQ(canvas.bind(), 0);
+        const int32_t quad[8] = {0, t.yTop * F, F, t.yTop * F, F, t.yBottom * F, 0, t.yBottom * F};
+        ASSERT_EQ(BevelFillQuad(quad, 0, 1), 0) << t.what;
+        for (const TallQuad::Row& row : t.rows)
+            EXPECT_EQ(canvas.word(0, row.y), row.word) << t.what;
+        EXPECT_FALSE(canvas.written(0, t.yBottom)) << t.what;
+    }
 }
 
 TEST(WideFacets, ASideAtTheRightEndOfTheRangeIsALiveEdge) {

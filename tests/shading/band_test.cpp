@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "raster/span_compositor.h"
+#include "raster/span_shaders.h"
 #include "shading/band_shading.h"
-#include "shading/span_shaders.h"
 #include "support/canvas.h"
 
 using namespace bevel_test;

@@ -2,8 +2,8 @@
 
 #include "bevel.h"
 #include "raster/span_compositor.h"
+#include "raster/span_shaders.h"
 #include "shading/profile_shading.h"
-#include "shading/span_shaders.h"
 #include "support/canvas.h"
 #include "tables/tables.h"
 

@@ -87,7 +87,7 @@ TEST(ProfileAndSlopeTables, WhereTheArcsMeet) {
 TEST(ProfileAndSlopeTables, ProfilesStayWithinTheirScale) {
     const int32_t* profiles[] = {kProfileTable2, kProfileTable4,  kProfileTable5, kProfileTable6,
                                  kProfileTable7, kProfileTable12, kProfileTable14};
-    for (int i = 0; i < kPositionCount; ++i) {
+    for (int i = 0; i < bevel::kBandPositions; ++i) {
         EXPECT_GE(kProfileTable1[i], 0);
         EXPECT_LE(kProfileTable1[i], 1 << 25);
         for (const int32_t* p : profiles) {

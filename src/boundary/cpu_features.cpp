@@ -1,4 +1,4 @@
-#include "raster/cpu_features.h"
+#include "boundary/cpu_features.h"
 
 #include "raster/simd_choice.h"
 

@@ -1,0 +1,84 @@
+// The intensities of four or eight positions at once, for the run loops of
+// raster/lane_runs.h: each kind of lanes gives bits(q), the intensity of
+// every lane in its top byte (the place of byte 3), for positions q.
+//
+// Everything here is a template over the lane type W (raster/wide_lanes.h),
+// so that raster/span_runs_avx2.cpp can build it for AVX2 as code of its own.
+#ifndef BEVEL_RASTER_INTENSITY_LANES_H
+#define BEVEL_RASTER_INTENSITY_LANES_H
+
+#include <cstdint>
+
+#include "raster/span_shaders.h"
+#include "raster/wide_lanes.h"
+#include "shading/band_shading.h"
+
+namespace bevel {
+
+template <class W>
+typename W::V intensityBits(uint8_t intensity) {
+    return W::splat(static_cast<int32_t>(static_cast<uint32_t>(intensity) << 24));
+}
+
+// One intensity for every lane.
+template <class W>
+struct UniformLanes {
+    typename W::V bitsAll;
+    typename W::V bits(typename W::V) const { return bitsAll; }
+};
+
+// The band runs that a range of positions crosses: the intensity of the first
+// one, and for each later one its first position and the change of intensity.
+// The masks of the later runs nest, so XOR-ing in every change that a lane has
+// reached leaves the intensity of its own run.
+template <class W>
+struct BandLanes {
+    typename W::V firstBits;
+    int count;
+    typename W::V lastBefore[kMaxBandRuns];  // start - 1 of each later run
+    typename W::V change[kMaxBandRuns];      // intensity bits XOR those of the run before
+
+    typename W::V bits(typename W::V q) const {
+        typename W::V v = firstBits;
+        for (int i = 0; i < count; ++i)
+            v = W::bitsXor(v, W::bitsAnd(W::greater(q, lastBefore[i]), change[i]));
+        return v;
+    }
+};
+
+// BandLanes with exactly one later run.
+template <class W>
+struct OneBoundaryLanes {
+    const BandLanes<W>& lanes;
+    typename W::V bits(typename W::V q) const {
+        const typename W::V reached = W::greater(q, lanes.lastBefore[0]);
+        return W::bitsXor(lanes.firstBits, W::bitsAnd(reached, lanes.change[0]));
+    }
+};
+
+// The runs of a BandRunShader that positions qLow to qHigh cross.
+template <class W>
+BandLanes<W> bandLanesOf(const BandRuns& runs, int32_t qLow, int32_t qHigh) {
+    BandLanes<W> lanes;
+    int run = 0;
+    while (run + 1 < runs.count && runs.start[run + 1] <= qLow) ++run;
+    lanes.firstBits = intensityBits<W>(runs.value[run]);
+    lanes.count = 0;
+    for (++run; run < runs.count && runs.start[run] <= qHigh; ++run) {
+        lanes.lastBefore[lanes.count] = W::splat(runs.start[run] - 1);
+        lanes.change[lanes.count] = intensityBits<W>(runs.value[run] ^ runs.value[run - 1]);
+        ++lanes.count;
+    }
+    return lanes;
+}
+
+// A TableShader's table, read at every lane's position.
+template <class W>
+struct TableLanes {
+    const uint8_t* table;  // with kGatherPadding bytes past its end
+    typename W::V bits(typename W::V q) const { return W::tableBytesHigh(table, q); }
+};
+
+}  // namespace bevel
+
+#endif

@@ -1,0 +1,127 @@
+// Four and eight 32-bit lanes, one pixel each: the operations the run loops
+// need, so that the processor differences stay in here and the loops
+// (raster/lane_runs.h) are written once for both widths.
+//
+// I32x4 is SSE2, which every x86 build has.  I32x8 is AVX2: its operations
+// carry the target attribute, and only code built for AVX2 may call them
+// (raster/span_runs_avx2.cpp).
+#pragma once
+
+#include <cstdint>
+
+#include "common/position32.h"
+#include "common/wrapping.h"
+#include "raster/simd_choice.h"
+
+#if defined(BEVEL_SPAN_AVX2)
+#include <immintrin.h>
+#define BEVEL_AVX2 __attribute__((target("avx2")))
+#endif
+
+namespace bevel {
+
+#if defined(BEVEL_SPAN_SSE2)
+struct I32x4 {
+    using V = __m128i;
+    static constexpr int32_t kLanes = 4;
+    static constexpr int32_t kBytes = 16;
+
+    static V load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
+    static void store(uint8_t* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
+    static V splat(int32_t v) { return _mm_set1_epi32(v); }
+    static V greater(V a, V b) { return _mm_cmpgt_epi32(a, b); }  // signed
+    static V bitsAnd(V a, V b) { return _mm_and_si128(a, b); }
+    static V bitsOr(V a, V b) { return _mm_or_si128(a, b); }
+    static V bitsXor(V a, V b) { return _mm_xor_si128(a, b); }
+    // a where the mask's bytes are all ones, b where they are zero.
+    static V select(V mask, V a, V b) {
+        return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+    }
+    // table[q] of each lane in its top byte.  Positions are below 1024, so
+    // 16-bit extracts reach them.
+    static V tableBytesHigh(const uint8_t* table, V q) {
+        const uint32_t i0 = table[_mm_cvtsi128_si32(q)];
+        const uint32_t i1 = table[_mm_extract_epi16(q, 2)];
+        const uint32_t i2 = table[_mm_extract_epi16(q, 4)];
+        const uint32_t i3 = table[_mm_extract_epi16(q, 6)];
+        return _mm_set_epi32(static_cast<int32_t>(i3 << 24), static_cast<int32_t>(i2 << 24),
+                             static_cast<int32_t>(i1 << 24), static_cast<int32_t>(i0 << 24));
+    }
+
+    // The positions of four consecutive pixels, two 64-bit lanes per register.
+    struct Positions {
+        V low, high;  // pixels 0-1 and 2-3
+        V step;       // 4 stepX
+
+        Positions(Position32 pos, Position32 stepX)
+            : low(_mm_set_epi64x(wrapAdd64(pos, stepX), pos)),
+              high(_mm_set_epi64x(positionAfter(pos, stepX, 3), positionAfter(pos, stepX, 2))),
+              step(_mm_set1_epi64x(wrapMul64(stepX, 4))) {}
+
+        // p of the four pixels: the upper halves of the 64-bit lanes.
+        V q() const {
+            return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(low), _mm_castsi128_ps(high),
+                                                   _MM_SHUFFLE(3, 1, 3, 1)));
+        }
+        void advance() {
+            low = _mm_add_epi64(low, step);
+            high = _mm_add_epi64(high, step);
+        }
+    };
+};
+#endif
+
+#if defined(BEVEL_SPAN_AVX2)
+struct I32x8 {
+    using V = __m256i;
+    static constexpr int32_t kLanes = 8;
+    static constexpr int32_t kBytes = 32;
+
+    BEVEL_AVX2 static V load(const uint8_t* p) {
+        return _mm256_loadu_si256(reinterpret_cast<const V*>(p));
+    }
+    BEVEL_AVX2 static void store(uint8_t* p, V v) {
+        _mm256_storeu_si256(reinterpret_cast<V*>(p), v);
+    }
+    BEVEL_AVX2 static V splat(int32_t v) { return _mm256_set1_epi32(v); }
+    BEVEL_AVX2 static V greater(V a, V b) { return _mm256_cmpgt_epi32(a, b); }  // signed
+    BEVEL_AVX2 static V bitsAnd(V a, V b) { return _mm256_and_si256(a, b); }
+    BEVEL_AVX2 static V bitsOr(V a, V b) { return _mm256_or_si256(a, b); }
+    BEVEL_AVX2 static V bitsXor(V a, V b) { return _mm256_xor_si256(a, b); }
+    // a where the mask's bytes are all ones, b where they are zero.
+    BEVEL_AVX2 static V select(V mask, V a, V b) { return _mm256_blendv_epi8(b, a, mask); }
+    // table[q] of each lane in its top byte: each lane gathers four bytes from
+    // its position on, and the shift keeps the first.  The table needs three
+    // readable bytes past its last entry.
+    BEVEL_AVX2 static V tableBytesHigh(const uint8_t* table, V q) {
+        return _mm256_slli_epi32(_mm256_i32gather_epi32(reinterpret_cast<const int*>(table), q, 1),
+                                 24);
+    }
+
+    // The positions of eight consecutive pixels: 0, 1, 4, 5 in one register
+    // and 2, 3, 6, 7 in the other, so that one in-lane shuffle of their upper
+    // halves lists p in order.
+    struct Positions {
+        V a, b;
+        V step;  // 8 stepX
+
+        BEVEL_AVX2 Positions(Position32 pos, Position32 stepX)
+            : a(_mm256_set_epi64x(positionAfter(pos, stepX, 5), positionAfter(pos, stepX, 4),
+                                  positionAfter(pos, stepX, 1), pos)),
+              b(_mm256_set_epi64x(positionAfter(pos, stepX, 7), positionAfter(pos, stepX, 6),
+                                  positionAfter(pos, stepX, 3), positionAfter(pos, stepX, 2))),
+              step(_mm256_set1_epi64x(wrapMul64(stepX, 8))) {}
+
+        BEVEL_AVX2 V q() const {
+            return _mm256_castps_si256(_mm256_shuffle_ps(
+                _mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
+        }
+        BEVEL_AVX2 void advance() {
+            a = _mm256_add_epi64(a, step);
+            b = _mm256_add_epi64(b, step);
+        }
+    };
+};
+#endif
+
+}  // namespace bevel
