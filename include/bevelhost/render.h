@@ -97,9 +97,9 @@ struct CanvasSize {
 
 // The canvas a source gets: the one asked for with the shape centred on it,
 // else the one its file names with the coordinates kept, else one that fits
-// the shape with kFitMargin around it.  Throws Error for a shape without
-// outline.
+// the shape, and the part of `band` that lies outside it, with kFitMargin
+// around.  Throws Error for a shape without outline.
 Placement placeOnCanvas(const Shape& shape, std::optional<CanvasSize> asked,
-                        std::optional<CanvasSize> fromFile);
+                        std::optional<CanvasSize> fromFile, const BandOptions& band = {});
 
 }  // namespace bevelhost

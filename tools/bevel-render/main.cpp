@@ -45,7 +45,7 @@ Scene sceneFor(const Request& req) {
             break;
         }
     }
-    return bevelhost::placeOnCanvas(shape, asked, fromFile);
+    return bevelhost::placeOnCanvas(shape, asked, fromFile, req.settings.band);
 }
 
 void renderOne(const Request& req, const Scene& scene, Progress& progress) {

@@ -80,6 +80,11 @@ double turnAngle(Point uIn, Point uOut) { return std::atan2(cross(uIn, uOut), do
 // at the sharpest turn, and a bound on the work a tiny tolerance can ask for.
 constexpr int kMaxWedges = 256;
 
+// Widest turn of one round-join wedge.  Each plane facet has one light
+// level; neighbours 2 degrees apart differ by a few levels at most, so the
+// wedges do not show even where the chords are well within the tolerance.
+constexpr double kMaxWedgeTurn = 2.0 * kPi / 180.0;
+
 // One band along contours that are filled on their left: the band lies on
 // that side, from position 0 on the contour to 1023 at `width`.
 struct BandGeometry {
@@ -259,7 +264,8 @@ void requireBandOptions(const BandOptions& options) {
 BandGeometry bandGeometry(const BandOptions& options, double width, double leanSign) {
     // Round-join wedges whose chords stay within the tolerance of the arc:
     // w (1 / cos(step / 2) - 1) <= tolerance.
-    const double wedgeStep = 2.0 * std::acos(width / (width + options.tolerance));
+    const double wedgeStep =
+        std::min(kMaxWedgeTurn, 2.0 * std::acos(width / (width + options.tolerance)));
     // At the miter limit a convex corner's inner angle is 2 asin(1 / limit);
     // a quad there stops w cot(angle) short of its corner.
     const double limitAngle = 2.0 * std::asin(1.0 / options.miterLimit);

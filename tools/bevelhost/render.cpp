@@ -1,5 +1,6 @@
 #include "bevelhost/render.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "bevelhost/error.h"
@@ -42,6 +43,14 @@ void requirePictureControls(const RenderSettings& s) {
     }
 }
 
+// How far the painted region reaches beyond the shape's bounds on any side.
+double reachOutside(const Shape& shape, const BandOptions& band) {
+    if (band.placement == BandPlacement::Inner) return 0.0;
+    const Bounds s = boundsOf(shape);
+    const Bounds p = boundsOf(paintedRegion(shape, band));
+    return std::max({s.minX - p.minX, s.minY - p.minY, p.maxX - s.maxX, p.maxY - s.maxY, 0.0});
+}
+
 }  // namespace
 
 PreparedShape prepareShape(const Shape& shape, int width, int height, const BandOptions& band) {
@@ -52,8 +61,13 @@ PreparedShape prepareShape(const Shape& shape, int width, int height, const Band
     p.width = width;
     p.height = height;
     p.facets = buildBandFacets(shape, band, maxFacets(width, height));
-    p.painted = shape;
+    // A band inside the outline paints the shape itself, just as given.
+    p.painted = band.placement == BandPlacement::Inner ? shape : paintedRegion(shape, band);
     p.coverage = computeCoverage(p.painted, width, height);
+    if (band.placement == BandPlacement::Outer) {
+        p.band = bandRegion(shape, band);
+        p.bandCoverage = computeCoverage(*p.band, width, height);
+    }
     return p;
 }
 
@@ -120,11 +134,12 @@ Shape centredOn(const Shape& shape, int width, int height) {
 }
 
 Placement placeOnCanvas(const Shape& shape, std::optional<CanvasSize> asked,
-                        std::optional<CanvasSize> fromFile) {
+                        std::optional<CanvasSize> fromFile, const BandOptions& band) {
     if (shape.contours.empty()) throw Error("the shape has no outline to render");
     if (asked) return {centredOn(shape, asked->width, asked->height), asked->width, asked->height};
     if (fromFile) return {shape, fromFile->width, fromFile->height};
-    return placeWithMargin(shape, kFitMargin);
+    requireInputShape(shape);
+    return placeWithMargin(shape, kFitMargin + reachOutside(shape, band));
 }
 
 }  // namespace bevelhost

@@ -323,7 +323,7 @@ RenderJob prepareJob(const JobSettings& s) {
     }
     std::optional<CanvasSize> fromFile;
     if (source.canvasWidth) fromFile = CanvasSize{*source.canvasWidth, *source.canvasHeight};
-    Placement placed = placeOnCanvas(source.shape, s.canvas, fromFile);
+    Placement placed = placeOnCanvas(source.shape, s.canvas, fromFile, s.render.band);
     return {std::move(placed.shape), placed.width, placed.height, s.render, s.output, s.maps,
             s.backgroundFile};
 }
