@@ -25,6 +25,9 @@ Settings = TypedDict("Settings", {
     "azimuth": float,
     "tilt": float,
     "sunken": bool,
+    "placement": str,
+    "join": str,
+    "miter-limit": float,
     "face": str,
     "highlight": str,
     "shadow": str,
@@ -54,6 +57,9 @@ class Options(TypedDict, total=False):
     azimuth: float
     tilt: float
     sunken: bool
+    placement: str
+    join: str
+    miter_limit: float
     face: str
     highlight: str
     shadow: str

@@ -32,6 +32,9 @@ SAME_RENDERS = [
       "--highlight-opacity", "70", "--highlight-mode", "screen", "--shadow-opacity", "55",
       "--shadow-mode", "multiply", "--background", "#e0d8c0", "--zoom", "2"]),
     ({"demo": "ring", "background": HEART}, ["--demo", "ring", "--background", HEART]),
+    ({"shape": BADGE, "placement": "pillow", "join": "round", "miter_limit": 2, "band": 10},
+     ["--shape", BADGE, "--placement", "pillow", "--join", "round", "--miter-limit", "2",
+      "--band", "10"]),
 ]
 
 
