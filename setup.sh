@@ -17,6 +17,11 @@ packages+=(gcc-multilib g++-multilib g++-mingw-w64-i686 wine wine32:i386)
 # Boost's header-only polygon library for the fill rules.
 packages+=(libfreetype-dev fonts-dejavu-core libpng-dev libcli11-dev nlohmann-json3-dev)
 packages+=(libboost-dev)
+# The Python package bevel: pybind11 and the interpreter's headers to build
+# it, numpy at run time, pytest, Pillow and Dask's distributed for its tests,
+# setuptools, pip and venv for `pip install --no-build-isolation .`.
+packages+=(pybind11-dev python3-dev python3-numpy python3-pytest python3-pil python3-distributed
+           python3-setuptools python3-pip python3-venv)
 # The fuzzing build and the signed-overflow build (clang, its sanitizer and
 # libFuzzer runtimes).
 packages+=(clang libclang-rt-14-dev)

@@ -29,6 +29,10 @@ struct BevelMap {
     uint8_t intensity(int x, int y) const;
 };
 
+// Every pixel's position word, and every pixel's intensity, row by row.
+std::vector<uint16_t> positionPlane(const BevelMap& map);
+std::vector<uint8_t> intensityPlane(const BevelMap& map);
+
 // Position word of canvas pixels that the band may take.
 inline constexpr uint16_t kUnwrittenPosition = 65535;
 

@@ -7,8 +7,10 @@
 // that calls bevel.h directly must not run while a LibraryTarget exists.
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 
+#include "bevel.h"
 #include "bevelhost/fixed16.h"
 
 namespace bevelhost {
@@ -36,5 +38,26 @@ class LibraryTarget {
   private:
     std::unique_lock<std::mutex> lock_;
 };
+
+// For code that calls bevel.h itself (the Python binding's Target): holds the
+// same lock as LibraryTarget while it lives, and keeps a note of who bound
+// the library last, so that such a caller binds again only when someone
+// else has bound it since.  Every LibraryTarget clears the note.
+class LibraryAccess {
+  public:
+    LibraryAccess();
+
+    // The token of the last recordBinding, or 0 if a LibraryTarget came after it.
+    uint64_t boundBy() const;
+    // After a successful BevelSetTarget: `token` (not 0) now holds the binding.
+    void recordBinding(uint64_t token);
+
+  private:
+    std::unique_lock<std::mutex> lock_;
+};
+
+// The header the library takes for a width x height target of 32-bit
+// pixels, rows from the first in memory.
+BevelBitmapInfoHeader bitmapHeader(int width, int height);
 
 }  // namespace bevelhost

@@ -144,7 +144,7 @@ TEST_F(Batch, FailuresAreReportedByLineAndTheRestIsWritten) {
 TEST_F(Batch, UsageErrors) {
     writeLines("jobs.jsonl", {R"({"demo": "star", "output": "star.png"})"});
     EXPECT_EQ(run("--batch jobs.jsonl --style 3"), 2);
-    EXPECT_NE(err_.find("--style excludes --batch"), std::string::npos) << err_;
+    EXPECT_NE(err_.find("--style cannot go with --batch"), std::string::npos) << err_;
     EXPECT_EQ(run("--batch jobs.jsonl --demo star"), 2);
     EXPECT_EQ(run("--jobs 2 --demo star"), 2);
     EXPECT_NE(err_.find("--jobs requires --batch"), std::string::npos) << err_;

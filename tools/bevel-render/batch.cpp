@@ -213,7 +213,9 @@ int workerCount(int asked) {
 }  // namespace
 
 void defineBatchOptions(CLI::App& app, BatchOptions& batch) {
-    const std::vector<CLI::Option*> others = app.get_options();
+    for (const CLI::Option* o : app.get_options()) {
+        if (o->get_name() != "--help" && o->get_name() != "--version") batch.others.push_back(o);
+    }
     CLI::Option* file = app.add_option(
         "--batch", batch.file,
         "Render the pictures of a JSON-lines file: one object of settings a line, keys named "
@@ -222,13 +224,17 @@ void defineBatchOptions(CLI::App& app, BatchOptions& batch) {
         ->capture_default_str()
         ->check(CLI::Range(0, 1024))
         ->needs(file);
-    for (CLI::Option* o : others) {
-        const std::string name = o->get_name();
-        if (name != "--help" && name != "--version") file->excludes(o);
-    }
 }
 
 int runBatch(const BatchOptions& batch) {
+    for (const CLI::Option* o : batch.others) {
+        if (o->count() > 0) {
+            std::cerr << "bevel-render: " << o->get_name()
+                      << " cannot go with --batch: each line carries its own settings (see "
+                         "--help)\n";
+            return 2;
+        }
+    }
     const std::vector<Line> lines = readLines(batch.file);
     const int workers = std::min<size_t>(workerCount(batch.jobs), lines.size());
     std::vector<Failure> failures =

@@ -30,15 +30,8 @@ void writeMaps(const std::string& dir, int width, int height,
 void writeRender(const bevelhost::Render& r, const std::string& output,
                  const std::string& mapsDir) {
     if (!mapsDir.empty()) {
-        std::vector<uint16_t> positions(static_cast<size_t>(r.map.width) * r.map.height);
-        std::vector<uint8_t> intensities(positions.size());
-        for (int y = 0; y < r.map.height; ++y) {
-            for (int x = 0; x < r.map.width; ++x) {
-                positions[static_cast<size_t>(y) * r.map.width + x] = r.map.position(x, y);
-                intensities[static_cast<size_t>(y) * r.map.width + x] = r.map.intensity(x, y);
-            }
-        }
-        writeMaps(mapsDir, r.map.width, r.map.height, positions, intensities);
+        writeMaps(mapsDir, r.map.width, r.map.height, bevelhost::positionPlane(r.map),
+                  bevelhost::intensityPlane(r.map));
     }
     writeRgbaPng(output, r.picture);
 }

@@ -19,6 +19,19 @@ uint8_t BevelMap::intensity(int x, int y) const {
     return intensityOf(&bytes[(static_cast<size_t>(y) * width + x) * kBytesPerPixel]);
 }
 
+std::vector<uint16_t> positionPlane(const BevelMap& map) {
+    std::vector<uint16_t> plane(static_cast<size_t>(map.width) * map.height);
+    for (size_t i = 0; i < plane.size(); ++i) plane[i] = positionOf(&map.bytes[i * kBytesPerPixel]);
+    return plane;
+}
+
+std::vector<uint8_t> intensityPlane(const BevelMap& map) {
+    std::vector<uint8_t> plane(static_cast<size_t>(map.width) * map.height);
+    for (size_t i = 0; i < plane.size(); ++i)
+        plane[i] = intensityOf(&map.bytes[i * kBytesPerPixel]);
+    return plane;
+}
+
 std::string libraryErrorText(int32_t code) {
     switch (code) {
         case BEVEL_OK:

@@ -16,16 +16,8 @@ std::mutex& libraryLock() {
     return lock;
 }
 
-BevelBitmapInfoHeader headerFor(int width, int height) {
-    BevelBitmapInfoHeader h;
-    std::memset(&h, 0, sizeof h);
-    h.biSize = sizeof h;
-    h.biWidth = width;
-    h.biHeight = height;  // positive: the library takes bottom-up bitmaps only
-    h.biPlanes = 1;
-    h.biBitCount = 32;
-    return h;
-}
+// Under the lock: who bound the library last, for LibraryAccess.
+uint64_t boundToken = 0;
 
 void check(int32_t result, const char* call) {
     if (result == 0) return;
@@ -37,7 +29,8 @@ void check(int32_t result, const char* call) {
 
 LibraryTarget::LibraryTarget(int width, int height, void* pixels, int style, Light light)
     : lock_(libraryLock()) {
-    const BevelBitmapInfoHeader header = headerFor(width, height);
+    boundToken = 0;
+    const BevelBitmapInfoHeader header = bitmapHeader(width, height);
     BevelClearError();
     check(BevelSetTarget(&header, pixels, style, light.azimuthDegrees, light.tiltDegrees),
           "BevelSetTarget");
@@ -46,7 +39,7 @@ LibraryTarget::LibraryTarget(int width, int height, void* pixels, int style, Lig
 LibraryTarget::~LibraryTarget() {
     // A bitmap of no pixels: every fill is then clipped away entirely.
     static uint8_t nothing[4];
-    const BevelBitmapInfoHeader empty = headerFor(0, 0);
+    const BevelBitmapInfoHeader empty = bitmapHeader(0, 0);
     BevelSetTarget(&empty, nothing, 0, 0.0f, 0.0f);
     BevelClearError();
 }
@@ -57,6 +50,23 @@ void LibraryTarget::fill(const FixedFacet& f) {
     } else {
         check(BevelFillTriangle(f.points, f.nx, f.ny), "BevelFillTriangle");
     }
+}
+
+LibraryAccess::LibraryAccess() : lock_(libraryLock()) {}
+
+uint64_t LibraryAccess::boundBy() const { return boundToken; }
+
+void LibraryAccess::recordBinding(uint64_t token) { boundToken = token; }
+
+BevelBitmapInfoHeader bitmapHeader(int width, int height) {
+    BevelBitmapInfoHeader h;
+    std::memset(&h, 0, sizeof h);
+    h.biSize = sizeof h;
+    h.biWidth = width;
+    h.biHeight = height;  // positive: the library takes bottom-up bitmaps only
+    h.biPlanes = 1;
+    h.biBitCount = 32;
+    return h;
 }
 
 }  // namespace bevelhost

@@ -1,0 +1,50 @@
+"""How much faster render_many is than rendering one job after the other.
+
+    PYTHONPATH=build/default/python /usr/bin/python3 bench/render_many_speed.py
+
+1000 small labels (eight characters at 48 pixels per em, styles in turn),
+first one after the other in this process, then with render_many on every
+core (a new pool for each run, its start included).  The baseline and the
+pool run in turns, each several times; the figures are the fastest of each.
+The load average before and after says how quiet the machine was.
+"""
+import argparse
+import os
+import time
+
+import bevel
+
+
+def labels(count):
+    return [{"text": f"Label{i:03d}", "size": 48, "style": i % 15} for i in range(count)]
+
+
+def timed(work):
+    start = time.perf_counter()
+    work()
+    return time.perf_counter() - start
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--jobs", type=int, default=1000)
+    parser.add_argument("--processes", type=int, default=os.cpu_count())
+    parser.add_argument("--repetitions", type=int, default=5)
+    args = parser.parse_args()
+    jobs = labels(args.jobs)
+    print(f"{len(jobs)} labels, {args.processes} processes, {os.cpu_count()} cores, "
+          f"load average {os.getloadavg()[0]:.1f}")
+    serial, pooled = [], []
+    for _ in range(args.repetitions):
+        serial.append(timed(lambda: [bevel.render(job) for job in jobs]))
+        pooled.append(timed(lambda: list(bevel.render_many(jobs, args.processes))))
+    best_serial, best_pooled = min(serial), min(pooled)
+    print(f"one after the other: {best_serial * 1000:.0f} ms "
+          f"({best_serial / len(jobs) * 1e6:.0f} us a label)")
+    print(f"render_many:         {best_pooled * 1000:.0f} ms")
+    print(f"speed-up:            {best_serial / best_pooled:.1f} x")
+    print(f"load average after:  {os.getloadavg()[0]:.1f}")
+
+
+if __name__ == "__main__":
+    main()

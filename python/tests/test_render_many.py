@@ -1,0 +1,83 @@
+"""render_many on worker processes: the serial results, in order, with the
+jobs read as the work goes on."""
+import itertools
+import threading
+
+import numpy as np
+import pytest
+
+import bevel
+from conftest import read_png
+
+JOBS = [{"text": f"Job {i:02d}", "size": 24 + i, "style": i % 15, "azimuth": 24 * i}
+        for i in range(20)]
+JOBS += [{"demo": demo, "band": 8 + i, "sunken": i % 2 == 1}
+         for i, demo in enumerate(["star", "ring", "rounded-rect", "star"])]
+
+
+def assert_same(results, expected):
+    assert len(results) == len(expected)
+    for got, want in zip(results, expected):
+        np.testing.assert_array_equal(got, want)
+
+
+def test_four_processes_equal_serial():
+    assert bevel._batch._worker_context().get_start_method() == "fork"
+    serial = [bevel.render(job) for job in JOBS]
+    assert_same(list(bevel.render_many(JOBS, processes=4)), serial)
+    assert_same(list(bevel.render_many(JOBS, processes=4, chunksize=5)), serial)
+
+
+def test_workers_from_the_fork_server_while_threads_run():
+    # Another thread alive: the workers must not be forks of this process.
+    stop = threading.Event()
+    thread = threading.Thread(target=stop.wait)
+    thread.start()
+    try:
+        assert bevel._batch._worker_context().get_start_method() == "forkserver"
+        assert_same(list(bevel.render_many(JOBS[:6], processes=4)),
+                    [bevel.render(job) for job in JOBS[:6]])
+    finally:
+        stop.set()
+        thread.join()
+
+
+def test_reads_the_jobs_as_it_goes():
+    taken = []
+
+    def endless():
+        for i in itertools.count():
+            taken.append(i)
+            yield {"text": str(i), "size": 20}
+
+    results = bevel.render_many(endless(), processes=2, chunksize=1)
+    first = list(itertools.islice(results, 3))
+    results.close()
+    np.testing.assert_array_equal(first[2], bevel.render(text="2", size=20))
+    assert len(taken) <= 3 + 2 * 2 + 1, "read far ahead of the workers"
+
+
+def test_a_failing_job_raises_in_its_place_or_is_returned():
+    jobs = [JOBS[0], {"demo": "moon"}, JOBS[1], {"text": "A", "font": "/no/such.ttf"}, JOBS[2]]
+    results = bevel.render_many(jobs, processes=2, chunksize=1)
+    np.testing.assert_array_equal(next(results), bevel.render(JOBS[0]))
+    with pytest.raises(ValueError, match='setting "demo" must be'):
+        next(results)
+    returned = list(bevel.render_many(jobs, processes=2, return_exceptions=True))
+    assert isinstance(returned[1], ValueError)
+    assert isinstance(returned[3], bevel.Error) and "cannot load font" in str(returned[3])
+    for i in (0, 2, 4):
+        np.testing.assert_array_equal(returned[i], bevel.render(jobs[i]))
+
+
+def test_jobs_with_outputs_write_their_files(tmp_path):
+    jobs = [dict(job, output=tmp_path / f"{i}.png") for i, job in enumerate(JOBS[:4])]
+    pictures = list(bevel.render_many(jobs, processes=4))
+    for i, picture in enumerate(pictures):
+        np.testing.assert_array_equal(read_png(tmp_path / f"{i}.png"), picture)
+
+
+@pytest.mark.parametrize("options", [{"processes": 0}, {"chunksize": 0}])
+def test_bad_pool_options(options):
+    with pytest.raises(ValueError):
+        list(bevel.render_many(JOBS[:1], **options))
