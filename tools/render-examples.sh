@@ -18,3 +18,4 @@ done
 "$render" --shape "$here/shapes/badge.json" --style shallow-arc --band 16 --depth 140 --soften 2 \
   --highlight-mode screen --highlight-opacity 80 --shadow-mode multiply --shadow-opacity 70 \
   --background '#efe9dc' -o "$out/controls.png"
+"$render" --band-gallery --shape "$here/shapes/corners.json" --band 16 --tilt 50 -o "$out/bands.png"

@@ -134,6 +134,7 @@ TEST_F(Cli, BadInvocationsFailWithOneClearLine) {
         {{"--demo", "star", "-o", path("no-such-dir/out.png").string()}, 1, "cannot write"},
         {{"--text", "   ", "-o", png}, 1, "no outline"},
         {{"--demo", "star", "--samples", "0", "-o", png}, 2, "--samples must be 1 to 16"},
+        {{"--demo", "star", "--gallery", "--band-gallery", "-o", png}, 2, "excludes"},
         {{"--demo", "star", "--depth", "-5", "-o", png}, 2, "--depth must be 0 to 1000, not -5"},
         {{"--demo", "star", "--soften", "nan", "-o", png},
          2,

@@ -104,7 +104,6 @@ TEST_P(Golden, RenderMatchesItsReference) {
     const bevelhost::Shape shape = c.demo
                                        ? *bevelhost::demoShape(c.demo)
                                        : bevelhost::textShape(bevelhost::kDefaultFont, "Ag", 72.0);
-    const bevelhost::Placement p = bevelhost::placeWithMargin(shape, 8.0);
     bevelhost::RenderSettings s;
     s.style = c.style;
     s.light = {c.azimuth, c.tilt};
@@ -112,6 +111,7 @@ TEST_P(Golden, RenderMatchesItsReference) {
     s.samples = c.samples;
     s.oneSampleMap = true;
     if (c.adjust) c.adjust(s);
+    const bevelhost::Placement p = bevelhost::placeOnCanvas(shape, {}, {}, s.band);
     const bevelhost::Render r = bevelhost::renderShape(p.shape, p.width, p.height, s);
     compareWithReference(c.name, r.picture);
     compareWithReference(std::string(c.name) + "-map", mapAsImage(r.map));
@@ -137,6 +137,15 @@ INSTANTIATE_TEST_SUITE_P(
                     GoldenCase{"rounded_rect_triple_arc", "rounded-rect", 12, 300.0f, 25.0f, 28.0,
                                false, 3, nullptr},
                     GoldenCase{"text_bands_six", nullptr, 13, 90.0f, 50.0f, 6.0, false, 4, nullptr},
+                    GoldenCase{"star_outer", "star", 0, 45.0f, 45.0f, 12.0, false, 4,
+                               [](bevelhost::RenderSettings& s) {
+                                   s.band.placement = bevelhost::BandPlacement::Outer;
+                               }},
+                    GoldenCase{"ring_pillow_round", "ring", 2, 120.0f, 40.0f, 18.0, false, 4,
+                               [](bevelhost::RenderSettings& s) {
+                                   s.band.placement = bevelhost::BandPlacement::Pillow;
+                                   s.band.join = bevelhost::BandJoin::Round;
+                               }},
                     GoldenCase{"star_controls", "star", 2, 45.0f, 30.0f, 16.0, false, 4,
                                [](bevelhost::RenderSettings& s) {
                                    s.depthPercent = 150.0;

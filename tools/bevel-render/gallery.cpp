@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "bevelhost/error.h"
 #include "bevelhost/styles.h"
@@ -31,10 +33,21 @@ void paintLabel(bevelhost::Image& canvas, const std::string& font, const std::st
 
 }  // namespace
 
-Gallery renderGallery(const bevelhost::Shape& shape, int cellWidth, int cellHeight,
-                      const bevelhost::RenderSettings& settings, int columns,
-                      const std::string& font, Progress& progress) {
-    const int rows = (bevelhost::kStyleCount + columns - 1) / columns;
+namespace {
+
+// One picture of a gallery: its label and what it is drawn with.  A cell
+// with the same band as the one before shares its facets and coverage.
+struct Cell {
+    std::string label;
+    bevelhost::RenderSettings settings;
+    bool sameBandAsBefore = false;
+};
+
+Gallery renderCells(const bevelhost::Shape& shape, int cellWidth, int cellHeight,
+                    const std::vector<Cell>& cells, const bevelhost::RenderSettings& settings,
+                    int columns, const std::string& font, Progress& progress) {
+    const int count = static_cast<int>(cells.size());
+    const int rows = (count + columns - 1) / columns;
     const int pitchX = cellWidth + kGap;
     const int pitchY = cellHeight + kLabelHeight + kGap;
     Gallery g;
@@ -56,33 +69,77 @@ Gallery renderGallery(const bevelhost::Shape& shape, int cellWidth, int cellHeig
         g.intensities.assign(static_cast<size_t>(g.width) * g.height, 0);
     }
 
-    const bevelhost::PreparedShape prepared =
-        bevelhost::prepareShape(shape, cellWidth, cellHeight, settings.band);
-    for (int style = 0; style < bevelhost::kStyleCount; ++style) {
-        const std::string name =
-            std::to_string(style) + " " + std::string(bevelhost::styleName(style));
-        progress.show("bevel-render: style " + std::to_string(style + 1) + "/15, " + name);
-        bevelhost::RenderSettings s = settings;
-        s.style = style;
+    std::optional<bevelhost::PreparedShape> prepared;
+    for (int i = 0; i < count; ++i) {
+        const Cell& cell = cells[static_cast<size_t>(i)];
+        progress.show("bevel-render: " + std::to_string(i + 1) + "/" + std::to_string(count) +
+                      ", " + cell.label);
+        if (!prepared || !cell.sameBandAsBefore) {
+            prepared = bevelhost::prepareShape(shape, cellWidth, cellHeight, cell.settings.band);
+        }
+        bevelhost::RenderSettings s = cell.settings;
         s.background = {};  // laid under the whole grid at the end
-        const int x0 = (style % columns) * pitchX;
-        const int y0 = (style / columns) * pitchY;
-        bevelhost::paste(g.picture, bevelhost::drawPicture(prepared, s), x0, y0);
+        const int x0 = (i % columns) * pitchX;
+        const int y0 = (i / columns) * pitchY;
+        bevelhost::paste(g.picture, bevelhost::drawPicture(*prepared, s), x0, y0);
         if (settings.oneSampleMap) {
-            const bevelhost::BevelMap map = bevelhost::drawMap(prepared, style, s.light);
+            const bevelhost::BevelMap map = bevelhost::drawMap(*prepared, s.style, s.light);
             for (int y = 0; y < cellHeight; ++y) {
                 for (int x = 0; x < cellWidth; ++x) {
-                    const size_t i = static_cast<size_t>(y0 + y) * g.width + x0 + x;
-                    g.positions[i] = map.position(x, y);
-                    g.intensities[i] = map.intensity(x, y);
+                    const size_t j = static_cast<size_t>(y0 + y) * g.width + x0 + x;
+                    g.positions[j] = map.position(x, y);
+                    g.intensities[j] = map.intensity(x, y);
                 }
             }
         }
-        paintLabel(g.picture, font, name, x0 + cellWidth / 2, y0 + cellHeight + kLabelHeight - 8);
+        paintLabel(g.picture, font, cell.label, x0 + cellWidth / 2,
+                   y0 + cellHeight + kLabelHeight - 8);
     }
     bevelhost::layOver(g.picture, settings.background);
     progress.clear();
     return g;
+}
+
+}  // namespace
+
+Gallery renderGallery(const bevelhost::Shape& shape, int cellWidth, int cellHeight,
+                      const bevelhost::RenderSettings& settings, int columns,
+                      const std::string& font, Progress& progress) {
+    std::vector<Cell> cells;
+    for (int style = 0; style < bevelhost::kStyleCount; ++style) {
+        Cell c{std::to_string(style) + " " + std::string(bevelhost::styleName(style)), settings,
+               style > 0};
+        c.settings.style = style;
+        cells.push_back(std::move(c));
+    }
+    return renderCells(shape, cellWidth, cellHeight, cells, settings, columns, font, progress);
+}
+
+Gallery renderBandGallery(const bevelhost::Shape& shape, int cellWidth, int cellHeight,
+                          const bevelhost::RenderSettings& settings, const std::string& font,
+                          Progress& progress) {
+    using bevelhost::BandJoin;
+    using bevelhost::BandPlacement;
+    std::vector<Cell> cells;
+    const auto add = [&](std::string label, BandPlacement placement, BandJoin join,
+                         double miterLimit) {
+        Cell c{std::move(label), settings, false};
+        c.settings.band.placement = placement;
+        c.settings.band.join = join;
+        c.settings.band.miterLimit = miterLimit;
+        cells.push_back(std::move(c));
+    };
+    const double limit = settings.band.miterLimit;
+    add("inner", BandPlacement::Inner, settings.band.join, limit);
+    add("outer", BandPlacement::Outer, settings.band.join, limit);
+    add("emboss", BandPlacement::Emboss, settings.band.join, limit);
+    add("pillow", BandPlacement::Pillow, settings.band.join, limit);
+    add("miter join", BandPlacement::Inner, BandJoin::Miter, limit);
+    add("round join", BandPlacement::Inner, BandJoin::Round, limit);
+    add("bevel join", BandPlacement::Inner, BandJoin::Bevel, limit);
+    add("miter limit 1.5", BandPlacement::Inner, BandJoin::Miter, 1.5);
+    return renderCells(shape, cellWidth, cellHeight, cells, settings, kBandGalleryColumns, font,
+                       progress);
 }
 
 }  // namespace bevelrender

@@ -1,4 +1,5 @@
-// Every style of one shape, side by side in a labelled grid.
+// Galleries of one shape in a labelled grid: every style, or every
+// placement and join of its band.
 #pragma once
 
 #include <cstdint>
@@ -23,5 +24,14 @@ struct Gallery {
 Gallery renderGallery(const bevelhost::Shape& shape, int cellWidth, int cellHeight,
                       const bevelhost::RenderSettings& settings, int columns,
                       const std::string& font, Progress& progress);
+
+// The shape is already placed on a cell of cellWidth x cellHeight, with
+// room for a band outside it.  The first row holds the four placements with
+// the settings' join, the second the three joins and a low miter limit
+// (inside the outline, where concave corners take the join).
+inline constexpr int kBandGalleryColumns = 4;
+Gallery renderBandGallery(const bevelhost::Shape& shape, int cellWidth, int cellHeight,
+                          const bevelhost::RenderSettings& settings, const std::string& font,
+                          Progress& progress);
 
 }  // namespace bevelrender

@@ -25,7 +25,8 @@ constexpr int kExitUsage = 2;
 
 using Scene = bevelhost::Placement;
 
-Scene sceneFor(const Request& req) {
+// The shape on its canvas, with room for `band` if the canvas is fitted.
+Scene sceneFor(const Request& req, const bevelhost::BandOptions& band) {
     bevelhost::Shape shape;
     std::optional<bevelhost::CanvasSize> asked, fromFile;
     if (req.canvasWidth) asked = bevelhost::CanvasSize{*req.canvasWidth, *req.canvasHeight};
@@ -45,7 +46,7 @@ Scene sceneFor(const Request& req) {
             break;
         }
     }
-    return bevelhost::placeOnCanvas(shape, asked, fromFile, req.settings.band);
+    return bevelhost::placeOnCanvas(shape, asked, fromFile, band);
 }
 
 void renderOne(const Request& req, const Scene& scene, Progress& progress) {
@@ -64,9 +65,7 @@ void renderOne(const Request& req, const Scene& scene, Progress& progress) {
     writeRender(r, req.output, req.mapsDir);
 }
 
-void renderAllStyles(const Request& req, const Scene& scene, Progress& progress) {
-    const Gallery g = renderGallery(scene.shape, scene.width, scene.height, req.settings,
-                                    req.galleryColumns, req.font, progress);
+void writeGallery(const Request& req, const Gallery& g) {
     if (!req.mapsDir.empty()) writeMaps(req.mapsDir, g.width, g.height, g.positions, g.intensities);
     writeRgbaPng(req.output, req.settings.zoom > 1
                                  ? bevelhost::enlarged(g.picture, req.settings.zoom)
@@ -79,9 +78,19 @@ int run(Request req) {
         req.settings.background.kind = bevelhost::Background::Kind::Picture;
         req.settings.background.picture = readRgbaPng(req.backgroundFile);
     }
-    const Scene scene = sceneFor(req);
+    if (req.bandGallery) {
+        // Every cell leaves room for the band outside the outline.
+        bevelhost::BandOptions outer = req.settings.band;
+        outer.placement = bevelhost::BandPlacement::Outer;
+        const Scene scene = sceneFor(req, outer);
+        writeGallery(req, renderBandGallery(scene.shape, scene.width, scene.height, req.settings,
+                                            req.font, progress));
+        return 0;
+    }
+    const Scene scene = sceneFor(req, req.settings.band);
     if (req.gallery) {
-        renderAllStyles(req, scene, progress);
+        writeGallery(req, renderGallery(scene.shape, scene.width, scene.height, req.settings,
+                                        req.galleryColumns, req.font, progress));
     } else {
         renderOne(req, scene, progress);
     }

@@ -129,7 +129,11 @@ void defineOptions(CLI::App& app, RawOptions& raw) {
     app.add_option("--size", raw.textSize, "Text size in pixels per em")
         ->capture_default_str()
         ->transform(kDecimal);
-    app.add_flag("--gallery", raw.gallery, "Render every style of the shape into one grid");
+    auto* gallery =
+        app.add_flag("--gallery", raw.gallery, "Render every style of the shape into one grid");
+    app.add_flag("--band-gallery", raw.bandGallery,
+                 "Render the shape with every placement and join into one grid")
+        ->excludes(gallery);
     app.add_option("--columns", raw.columns, "Columns of the gallery grid")
         ->capture_default_str()
         ->transform(kInteger);
@@ -221,6 +225,7 @@ Request checkedRequest(const RawOptions& raw) {
     r.settings.band.tolerance = r.tolerance;
     parseCanvas(raw.canvas, r);
     r.gallery = raw.gallery;
+    r.bandGallery = raw.bandGallery;
     if (raw.columns < 1 || raw.columns > bevelhost::kStyleCount) {
         throw UsageError{"--columns must be 1 to 15"};
     }

@@ -19,6 +19,7 @@ struct Request {
     std::string shapeFile;
     std::string demo;
     bool gallery = false;
+    bool bandGallery = false;
     int galleryColumns = 5;
     std::optional<int> canvasWidth, canvasHeight;
     double tolerance = 0.1;
@@ -43,7 +44,7 @@ struct RawOptions {
     double miterLimit = 4.0;
     double textSize = 160.0, azimuth = 45.0, tilt = 30.0, band = 12.0, tolerance = 0.1;
     int columns = 5;
-    bool gallery = false, sunken = false;
+    bool gallery = false, bandGallery = false, sunken = false;
     RawPictureOptions picture;
 };
 
