@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "bevelhost/geometry.h"
@@ -69,8 +70,16 @@ std::vector<Facet> buildBandFacets(const Shape& shape, const BandOptions& option
 // the band that lies outside it.  Resolved, for the nonzero rule.
 Shape paintedRegion(const Shape& shape, const BandOptions& options);
 
-// The part of the painted region whose pixels the facets may take: all of
-// it, except for an outer band, whose shape keeps its face untouched.
-Shape bandRegion(const Shape& shape, const BandOptions& options);
+// The painted region, and the part of it whose pixels the facets may take
+// where that is not all of it: for an outer band, the painted region less
+// the shape, whose face stays untouched.  One pass for both.
+struct BandRegions {
+    Shape painted;
+    std::optional<Shape> band;
+};
+BandRegions bandRegions(const Shape& shape, const BandOptions& options);
+
+// The bounds of the painted region, without resolving it.
+Bounds paintedBounds(const Shape& shape, const BandOptions& options);
 
 }  // namespace bevelhost

@@ -341,6 +341,27 @@ Contour polygonOf(const Facet& f) {
     return {f.points.begin(), f.points.end()};
 }
 
+// The facets of the band's part outside the outline, if it has one.
+std::vector<Facet> outsideFacets(const BandOptions& options, const std::vector<Contour>& boundary) {
+    std::vector<BandPart> outside;
+    addOuterPart(options, boundary, outside);
+    return facetsOf(outside, maxFacets(kMaxCanvasSide, kMaxCanvasSide));
+}
+
+// The shape with the area of every facet added.
+Shape grownBy(const std::vector<Contour>& boundary, const std::vector<Facet>& facets) {
+    Shape region{boundary, FillRule::NonZero};
+    if (facets.empty()) return region;
+    // The boundary winds once around the shape's inside and nowhere else;
+    // every facet, turned to wind the same way, adds its area.
+    for (const Facet& f : facets) {
+        Contour p = polygonOf(f);
+        if (signedArea(p) < 0.0) std::reverse(p.begin(), p.end());
+        region.contours.push_back(std::move(p));
+    }
+    return Shape{filledBoundary(region), FillRule::NonZero};
+}
+
 }  // namespace
 
 std::vector<Contour> orientedBoundary(const Shape& shape) {
@@ -365,28 +386,30 @@ std::vector<Facet> buildBandFacets(const Shape& shape, const BandOptions& option
 
 Shape paintedRegion(const Shape& shape, const BandOptions& options) {
     requireBandOptions(options);
-    Shape region{orientedBoundary(shape), FillRule::NonZero};
-    std::vector<BandPart> outside;
-    addOuterPart(options, region.contours, outside);
-    if (outside.empty()) return region;
-    // The shape's own contours wind once around its inside and nowhere
-    // else; every facet, turned to wind the same way, adds its area.
-    for (const Facet& f : facetsOf(outside, maxFacets(kMaxCanvasSide, kMaxCanvasSide))) {
-        Contour p = polygonOf(f);
-        if (signedArea(p) < 0.0) std::reverse(p.begin(), p.end());
-        region.contours.push_back(std::move(p));
-    }
-    return Shape{filledBoundary(region), FillRule::NonZero};
+    const std::vector<Contour> boundary = orientedBoundary(shape);
+    return grownBy(boundary, outsideFacets(options, boundary));
 }
 
-Shape bandRegion(const Shape& shape, const BandOptions& options) {
-    Shape painted = paintedRegion(shape, options);
-    if (options.placement != BandPlacement::Outer) return painted;
-    // The painted region less the shape: its boundary walked backward winds
-    // -1 around the shape's inside.
-    for (Contour& c : reversedAll(orientedBoundary(shape)))
-        painted.contours.push_back(std::move(c));
-    return Shape{filledBoundary(painted), FillRule::NonZero};
+BandRegions bandRegions(const Shape& shape, const BandOptions& options) {
+    requireBandOptions(options);
+    const std::vector<Contour> boundary = orientedBoundary(shape);
+    BandRegions r{grownBy(boundary, outsideFacets(options, boundary)), std::nullopt};
+    if (options.placement == BandPlacement::Outer) {
+        // The painted region less the shape: the shape's boundary walked
+        // backward winds -1 around its inside.
+        Shape ring = r.painted;
+        for (Contour& c : reversedAll(boundary)) ring.contours.push_back(std::move(c));
+        r.band = Shape{filledBoundary(ring), FillRule::NonZero};
+    }
+    return r;
+}
+
+Bounds paintedBounds(const Shape& shape, const BandOptions& options) {
+    requireBandOptions(options);
+    const std::vector<Contour> boundary = orientedBoundary(shape);
+    Shape all{boundary, FillRule::NonZero};
+    for (const Facet& f : outsideFacets(options, boundary)) all.contours.push_back(polygonOf(f));
+    return boundsOf(all);
 }
 
 }  // namespace bevelhost

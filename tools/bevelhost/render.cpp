@@ -47,7 +47,7 @@ void requirePictureControls(const RenderSettings& s) {
 double reachOutside(const Shape& shape, const BandOptions& band) {
     if (band.placement == BandPlacement::Inner) return 0.0;
     const Bounds s = boundsOf(shape);
-    const Bounds p = boundsOf(paintedRegion(shape, band));
+    const Bounds p = paintedBounds(shape, band);
     return std::max({s.minX - p.minX, s.minY - p.minY, p.maxX - s.maxX, p.maxY - s.maxY, 0.0});
 }
 
@@ -62,12 +62,17 @@ PreparedShape prepareShape(const Shape& shape, int width, int height, const Band
     p.height = height;
     p.facets = buildBandFacets(shape, band, maxFacets(width, height));
     // A band inside the outline paints the shape itself, just as given.
-    p.painted = band.placement == BandPlacement::Inner ? shape : paintedRegion(shape, band);
-    p.coverage = computeCoverage(p.painted, width, height);
-    if (band.placement == BandPlacement::Outer) {
-        p.band = bandRegion(shape, band);
-        p.bandCoverage = computeCoverage(*p.band, width, height);
+    if (band.placement == BandPlacement::Inner) {
+        p.painted = shape;
+    } else {
+        BandRegions regions = bandRegions(shape, band);
+        p.painted = std::move(regions.painted);
+        if (regions.band) {
+            p.band = std::move(regions.band);
+            p.bandCoverage = computeCoverage(*p.band, width, height);
+        }
     }
+    p.coverage = computeCoverage(p.painted, width, height);
     return p;
 }
 
