@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "bevelhost/demo_shapes.h"
@@ -73,7 +74,30 @@ struct BandCase {
     // Crossing contours: the miter model below reads a contour's filled side
     // from its first segment, so it is left out for these.
     bool crosses = false;
+    // The outline of the filled area where the contours are not it
+    // (overlapping contours): what the distances are measured from.
+    std::optional<Shape> outline = std::nullopt;
+
+    const Shape& measured() const { return outline ? *outline : shape; }
 };
+
+// Two squares overlapping in a 20 x 20 corner.
+Shape overlappingSquares(FillRule rule) {
+    return Shape{{rectangle(8.25, 8.25, 60.0, 60.0), rectangle(48.25, 48.25, 60.0, 60.0)}, rule};
+}
+
+// Their union's outline, for the nonzero rule.
+Shape unionOfSquares() {
+    return Shape{{{{8.25, 8.25},
+                   {68.25, 8.25},
+                   {68.25, 48.25},
+                   {108.25, 48.25},
+                   {108.25, 108.25},
+                   {48.25, 108.25},
+                   {48.25, 68.25},
+                   {8.25, 68.25}}},
+                 FillRule::NonZero};
+}
 
 // The two diagonals miss every pixel centre; they cross at (108.25, 108.35).
 Shape bowtie(FillRule rule) {
@@ -109,6 +133,11 @@ std::vector<BandCase> bandCases() {
         // Both halves of a self-crossing outline are filled under either rule.
         {"bowtie-nonzero", bowtie(FillRule::NonZero), 10.0, 220, 220, true, 1.5, true},
         {"bowtie-evenodd", bowtie(FillRule::EvenOdd), 10.0, 220, 220, true, 1.5, true},
+        // Overlapping contours: under nonzero the band follows the union's
+        // outline only; under even-odd the overlap is a hole.
+        {"overlap-nonzero", overlappingSquares(FillRule::NonZero), 8.0, 120, 120, true, 5.0, false,
+         unionOfSquares()},
+        {"overlap-evenodd", overlappingSquares(FillRule::EvenOdd), 8.0, 120, 120, true, 5.0, true},
     };
 }
 
@@ -150,7 +179,7 @@ TEST_P(BandGeometry, CoversTheBandWithItsDistances) {
         for (int y = 0; y < c.height; ++y) {
             for (int x = 0; x < c.width; ++x) {
                 if (!isFilled(c.shape, centre(x, y))) continue;
-                const double d = model.distance(c.shape, centre(x, y));
+                const double d = model.distance(c.measured(), centre(x, y));
                 const uint16_t pos = map.position(x, y);
                 if (d <= c.band - 0.05) {
                     ++bandPixels;
