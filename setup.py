@@ -31,14 +31,16 @@ class CMakeBuild(build_ext):
                             "--prefix", staging], check=True)
             package.mkdir(parents=True, exist_ok=True)
             for built in (pathlib.Path(staging) / "bevel").iterdir():
-                if built.suffix != ".py" and built.suffix != ".pyi" and built.name != "py.typed":
+                # The module, its libbevel.so.1 and the generated stubs; the
+                # Python files come from python/bevel as setuptools copies them.
+                if built.suffix != ".py" and built.name != "py.typed":
                     shutil.copy2(built, package / built.name)
 
 
 setup(
     packages=["bevel"],
     package_dir={"": "python"},
-    package_data={"bevel": ["*.pyi", "py.typed"]},
+    package_data={"bevel": ["py.typed"]},
     ext_modules=[Extension("bevel._bevel", sources=[])],
     cmdclass={"build_ext": CMakeBuild},
     zip_safe=False,

@@ -6,10 +6,13 @@
 first one after the other in this process, then with render_many on every
 core (a new pool for each run, its start included).  The baseline and the
 pool run in turns, each several times; the figures are the fastest of each.
-The load average before and after says how quiet the machine was.
+The load average before and after says how quiet the machine was; the
+processor time each way (this process's, and the workers') shows what the
+pool adds to the work whatever the load.
 """
 import argparse
 import os
+import resource
 import time
 
 import bevel
@@ -19,10 +22,18 @@ def labels(count):
     return [{"text": f"Label{i:03d}", "size": 48, "style": i % 15} for i in range(count)]
 
 
+def cpu(who):
+    usage = resource.getrusage(who)
+    return usage.ru_utime + usage.ru_stime
+
+
 def timed(work):
-    start = time.perf_counter()
+    """Wall time, this process's processor time, and that of the children
+    that ended meanwhile (the pool's workers, joined when it shuts down)."""
+    start = time.perf_counter(), cpu(resource.RUSAGE_SELF), cpu(resource.RUSAGE_CHILDREN)
     work()
-    return time.perf_counter() - start
+    end = time.perf_counter(), cpu(resource.RUSAGE_SELF), cpu(resource.RUSAGE_CHILDREN)
+    return tuple(b - a for a, b in zip(start, end))
 
 
 def main():
@@ -39,12 +50,13 @@ def main():
         serial.append(timed(lambda: [bevel.render(job) for job in jobs]))
         pooled.append(timed(lambda: list(bevel.render_many(jobs, args.processes))))
     best_serial, best_pooled = min(serial), min(pooled)
-    print(f"one after the other: {best_serial * 1000:.0f} ms "
-          f"({best_serial / len(jobs) * 1e6:.0f} us a label)")
-    print(f"render_many:         {best_pooled * 1000:.0f} ms")
-    print(f"speed-up:            {best_serial / best_pooled:.1f} x")
+    print(f"one after the other: {best_serial[0] * 1000:.0f} ms "
+          f"({best_serial[0] / len(jobs) * 1e6:.0f} us a label), "
+          f"processor {best_serial[1] * 1000:.0f} ms")
+    print(f"render_many:         {best_pooled[0] * 1000:.0f} ms, processor "
+          f"{best_pooled[1] * 1000:.0f} ms here and {best_pooled[2] * 1000:.0f} ms in the workers")
+    print(f"speed-up:            {best_serial[0] / best_pooled[0]:.1f} x")
     print(f"load average after:  {os.getloadavg()[0]:.1f}")
-
 
 if __name__ == "__main__":
     main()

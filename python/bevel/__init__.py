@@ -8,16 +8,16 @@ The settings are those of ``bevel-render``'s long options, with the same
 values: a source (``text=`` with ``font=`` and ``size=``; ``shape=`` as SVG
 path data, a list of contours of (x, y) points or path data, a shape
 document or a shape file's name; or ``demo=``), ``style=`` by number or name
-(see STYLES), ``band=``, ``azimuth=``, ``tilt=``, ``sunken=``, the colours
-``face=``, ``highlight=``, ``shadow=`` ("#rrggbb"), ``canvas=`` ((w, h) or
-"WxH"), ``tolerance=``, and the picture's controls (``samples=``,
-``depth=``, ``soften=``, ``highlight_opacity=`` and the like, ``background=``
-as a colour, a PNG file or an RGBA array); SETTINGS lists them all, with a
-hyphen where a keyword argument has an underscore (dictionaries may use
-either).  ``output=`` and ``maps=``
-also write the picture and the maps as files.  They may be given as keyword
-arguments, as one dictionary (a line of a ``bevel-render --batch`` file), or
-both.
+(see STYLES), ``band=``, ``azimuth=``, ``tilt=``, ``sunken=``,
+``placement=``, ``join=``, the colours ``face=``, ``highlight=``,
+``shadow=`` ("#rrggbb"), ``canvas=`` ((w, h) or "WxH"), ``tolerance=``, and
+the picture's controls (``samples=``, ``depth=``, ``soften=``,
+``highlight_opacity=`` and the like, ``background=`` as a colour, a PNG file
+or an RGBA array).  SETTINGS lists them all, with a hyphen where a keyword
+argument has an underscore; dictionaries may use either.  ``output=`` and
+``maps=`` also write the picture and the maps as files.  The settings come
+as keyword arguments, as one dictionary (a line of a ``bevel-render
+--batch`` file), or both.
 
 A wrong setting raises ValueError, any other failure bevel.Error, each with
 the host's message.

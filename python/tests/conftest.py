@@ -35,10 +35,12 @@ def read_png(path):
 
 
 def pytest_sessionfinish(session, exitstatus):
-    # Every test skipped (a module such as dask missing): CTest shows the
-    # file as skipped (SKIP_RETURN_CODE 77) rather than passed.
+    # Every test skipped (a module such as dask missing) shows in CTest as
+    # skipped (SKIP_RETURN_CODE 77) rather than passed.  A module skipped
+    # whole ends with pytest's "no tests collected" (5); one without any
+    # test, and nothing skipped, keeps that status and fails.
     reporter = session.config.pluginmanager.get_plugin("terminalreporter")
-    if exitstatus == 0 and reporter is not None:
+    if exitstatus in (0, 5) and reporter is not None:
         stats = reporter.stats
         if stats.get("skipped") and not stats.get("passed") and not stats.get("failed"):
             session.exitstatus = 77

@@ -150,7 +150,7 @@ def test_save_png_rejects_what_it_cannot_write(array, tmp_path):
     assert list(tmp_path.iterdir()) == []
 
 
-def test_the_stubs_name_every_setting():
+def test_the_generated_stubs_name_every_setting():
     stub = pathlib.Path(bevel.__file__).with_name("__init__.pyi")
     tree = ast.parse(stub.read_text())
     settings = next(n.value for n in tree.body if isinstance(n, ast.Assign)
