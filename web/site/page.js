@@ -15,11 +15,11 @@
     });
 
     let nextId = 1;
-    let inFlight = null;      // {id, requestedAt}
+    let inFlight = null;      // {id, requestedAt, draft}
     let waitingSince = null;  // time of the oldest change not yet sent
     let last = null;          // the picture on the canvas
     let lastError = '';
-    const redraws = [];       // {ms, workerMs}
+    const redraws = [];       // {ms, workerMs, draft}
     const idleWaiters = [];
     const pictureWaiters = [];
     let droppedPath = null;   // {pathData, fillRule} from a dropped SVG file
@@ -201,7 +201,7 @@
     function hideUnknownSettings(known) {
         for (const name of Object.keys(settings())) {
             const control = $(name);
-            if (!known.includes(name) && control) control.closest('label').hidden = true;
+            if (!known.includes(name) && control) (control.closest('label') || control).hidden = true;
         }
     }
 
