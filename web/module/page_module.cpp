@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bevelhost/error.h"
 #include "bevelhost/render.h"
@@ -22,6 +23,10 @@ namespace {
 struct LastRender {
     bevelhost::Image picture;
     std::string error;
+    // A background picture the page decoded, under the file name that the
+    // settings' "background" gives for it.
+    std::string backgroundName;
+    bevelhost::Image background;
 };
 LastRender& last() {
     static LastRender state;
@@ -29,8 +34,15 @@ LastRender& last() {
 }
 
 void render(const char* settings) {
-    const bevelhost::RenderJob job =
-        bevelhost::renderJobFromSettings(nlohmann::json::parse(settings));
+    bevelhost::RenderJob job = bevelhost::renderJobFromSettings(nlohmann::json::parse(settings));
+    if (!job.backgroundFile.empty()) {
+        // The page has no files: the picture is the one it handed over.
+        if (job.backgroundFile != last().backgroundName) {
+            throw bevelhost::Error("no background picture named '" + job.backgroundFile + "'");
+        }
+        job.settings.background.kind = bevelhost::Background::Kind::Picture;
+        job.settings.background.picture = last().background;
+    }
     last().picture = bevelhost::renderShape(job.shape, job.width, job.height, job.settings).picture;
 }
 
@@ -54,6 +66,18 @@ EMSCRIPTEN_KEEPALIVE int bevelPageRender(const char* settings) {
         last().error = e.what();
     }
     return -1;
+}
+
+// Keeps `width` x `height` RGBA pixels (rows top to bottom, not
+// premultiplied) as the background picture called `name`.  0, or -1 for a
+// size the host would not take.
+EMSCRIPTEN_KEEPALIVE int bevelPageSetBackground(const char* name, const uint8_t* rgba, int width,
+                                                int height) {
+    if (width < 1 || height < 1 || width > 16384 || height > 16384) return -1;
+    last().backgroundName = name;
+    last().background = {
+        width, height, std::vector<uint8_t>(rgba, rgba + static_cast<size_t>(width) * height * 4)};
+    return 0;
 }
 
 // RGBA, rows top to bottom, not premultiplied.

@@ -15,16 +15,17 @@
     });
 
     let nextId = 1;
-    let inFlight = null;      // {id, requestedAt}
+    let inFlight = null;      // {id, requestedAt, draft}
     let waitingSince = null;  // time of the oldest change not yet sent
     let last = null;          // the picture on the canvas
     let lastError = '';
-    const redraws = [];       // {ms, workerMs}
+    const redraws = [];       // {ms, workerMs, draft}
     const idleWaiters = [];
     const pictureWaiters = [];
     let droppedPath = null;   // {pathData, fillRule} from a dropped SVG file
     let sourceNotes = [];     // what a dropped SVG file's outlines leave out
     let ready = false;        // the worker has its module and font, the styles are built
+    let backgroundPicture = null;  // the name of a chosen background PNG
 
     function radioValue(name) {
         return document.querySelector('input[name="' + name + '"]:checked').value;
@@ -61,7 +62,7 @@
             'highlight-mode': $('highlight-mode').value,
             'shadow-opacity': numberFrom('shadow-opacity', 'Shadow opacity'),
             'shadow-mode': $('shadow-mode').value,
-            background: $('use-background').checked ? $('background').value : null,
+            background: !$('use-background').checked ? null : backgroundPicture || $('background').value,
         };
     }
 
@@ -201,7 +202,7 @@
     function hideUnknownSettings(known) {
         for (const name of Object.keys(settings())) {
             const control = $(name);
-            if (!known.includes(name) && control) control.closest('label').hidden = true;
+            if (!known.includes(name) && control) (control.closest('label') || control).hidden = true;
         }
     }
 
@@ -233,6 +234,23 @@
         const text = radioValue('source') === 'text';
         document.querySelector('.source-text').hidden = !text;
         document.querySelector('.source-path').hidden = text;
+    }
+
+    // A PNG's pixels for the host's background, decoded by the browser.  The
+    // canvas keeps premultiplied colour, so a picture with transparency may
+    // differ from bevel-render's own reading in its translucent pixels.
+    async function loadBackground(file) {
+        const bitmap = await createImageBitmap(file, {premultiplyAlpha: 'none', colorSpaceConversion: 'none'});
+        const scratch = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const context = scratch.getContext('2d');
+        context.drawImage(bitmap, 0, 0);
+        const pixels = context.getImageData(0, 0, bitmap.width, bitmap.height);
+        const name = /\.png$/i.test(file.name) ? file.name : file.name + '.png';
+        worker.postMessage({type: 'background', name: name, width: pixels.width, height: pixels.height,
+                            rgba: pixels.data.buffer}, [pixels.data.buffer]);
+        backgroundPicture = name;
+        $('use-background').checked = true;
+        requestRender();
     }
 
     async function loadFile(file) {
@@ -279,11 +297,15 @@
         if (id === 'azimuth' || id === 'tilt') dial.set(Number($('azimuth').value), Number($('tilt').value));
         if (event.target.name === 'source') showSource();
         if (id === 'path-data') sourceNotes = [];
+        if (id === 'background') backgroundPicture = null;
         if (event.target.type === 'file') return;
         requestRender();
     });
     form.addEventListener('change', (event) => {
-        if (event.target.type === 'file' && event.target.files.length) {
+        if (event.target.id === 'background-file' && event.target.files.length) {
+            const file = event.target.files[0];
+            loadBackground(file).catch((e) => showError(file.name + ': ' + (e.message || e)));
+        } else if (event.target.type === 'file' && event.target.files.length) {
             loadFileReportingErrors(event.target.files[0]);
         }
     });

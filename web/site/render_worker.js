@@ -99,7 +99,15 @@ onmessage = async (event) => {
     await started;
     const message = event.data;
     try {
-        if (message.type === 'font') {
+        if (message.type === 'background') {
+            const rgba = new Uint8Array(message.rgba);
+            const p = wasm._malloc(rgba.length);
+            wasm.HEAPU8.set(rgba, p);
+            const status = withStrings([message.name], (name) =>
+                wasm._bevelPageSetBackground(name, p, message.width, message.height));
+            wasm._free(p);
+            if (status !== 0) throw new Error('the background picture is too large');
+        } else if (message.type === 'font') {
             addFont(message.name, message.bytes);
             postMessage({type: 'font-added', name: message.name});
         } else if (message.type === 'render') {

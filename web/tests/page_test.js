@@ -146,7 +146,8 @@ async function nativePicture(extraArgs) {
         }
     }
     const file = path.join(outDir, 'native.png');
-    execFileSync(nativeRender, [...extraArgs, ...args, '-o', file].map(String));
+    // In the output folder, where a background picture the page was given lies.
+    execFileSync(nativeRender, [...extraArgs, ...args, '-o', file].map(String), {cwd: outDir});
     return decodePng(fs.readFileSync(file));
 }
 
@@ -302,6 +303,27 @@ test('a font dropped onto the page sets the text in it', async () => {
                       'dropped font');
     await page.select('#font', 'DejaVu Sans Bold');
     await settle();
+});
+
+test('a background picture chosen on the page lies under the shape', async () => {
+    // An opaque tile of colour ramps, repeated from the top-left corner.
+    const tile = new PNG({width: 37, height: 23});
+    for (let y = 0; y < tile.height; ++y) {
+        for (let x = 0; x < tile.width; ++x) {
+            const i = (y * tile.width + x) * 4;
+            tile.data.set([40 + x * 5, 200 - y * 6, (x * y) % 256, 255], i);
+        }
+    }
+    const file = path.join(outDir, 'ramps.png');
+    fs.writeFileSync(file, PNG.sync.write(tile));
+    await setControls({text: 'Tile', size: 90, style: 'bands-third', band: 10, azimuth: 250, tilt: 35, canvas: [300, 130]});
+    await (await page.$('#background-file')).uploadFile(file);
+    await page.waitForFunction(() => window.bevelPage.settings().background === 'ramps.png');
+    await settle();
+    const picture = await pagePicture();
+    assertSamePicture(picture, await nativeTextPicture(), 'background picture');
+    assert.deepEqual(picture.rgba.slice(0, 4), [40, 200, 0, 255], 'the tile\'s first pixel in the corner');
+    await setControls({picture: {'use-background': false}});
 });
 
 test('export downloads the picture as a PNG with the same pixels', async () => {
