@@ -41,7 +41,7 @@ void BM_TinyFillWithoutScope(benchmark::State& state) {
     const BoundTarget target(static_cast<int32_t>(state.range(0)));
     bevel::BevelContext& ctx = bevel::context();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(bevel::fillFacet(ctx.target, ctx.spanLoops, ctx.style, ctx.light,
+        benchmark::DoNotOptimize(bevel::fillFacet(ctx.target, ctx.style, ctx.light,
                                                   bevel::FacetShape::Triangle, kTinyTriangle, 0.6,
                                                   -0.8, ctx.fill));
         benchmark::ClobberMemory();

@@ -19,7 +19,6 @@ struct ProcessorFeatures {
 struct BevelContext {
     TargetBinding target;  // pixels is null while unbound
     ProcessorFeatures processor;
-    SpanLoops spanLoops;
     StyleSetting style;
     uint8_t lastError;  // sticky: only a failure or BevelClearError changes it
     LightState light;

@@ -15,8 +15,8 @@ int32_t fill(FacetShape shape, const BevelFixed16* points, double nx, double ny)
     BevelContext& ctx = context();
     if (ctx.target.pixels == nullptr) return failWith(ctx, BEVEL_ERR_NOT_SET_UP);
     if (points == nullptr) return failWith(ctx, BEVEL_ERR_NULL_POINTER);
-    return finish(ctx, fillFacet(ctx.target, ctx.spanLoops, ctx.style, ctx.light, shape, points, nx,
-                                 ny, ctx.fill));
+    return finish(ctx,
+                  fillFacet(ctx.target, ctx.style, ctx.light, shape, points, nx, ny, ctx.fill));
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ BEVEL_API int32_t BEVEL_CDECL BevelSetTarget(const BevelBitmapInfoHeader* header
         makeTargetBinding(static_cast<uint8_t*>(pixels), static_cast<int32_t>(fields.width),
                           static_cast<int32_t>(fields.height));
     if (!ctx.processor.probed) ctx.processor = ProcessorFeatures{true, processorHasAvx2()};
-    ctx.spanLoops = spanLoopsFor(ctx.processor.avx2);
+    ctx.fill.loops = spanLoopsFor(ctx.processor.avx2);
     ctx.style = selectStyle(normalizeStyle(style));
     setUpLight(ctx.style, azimuthDegrees, tiltDegrees, ctx.light);
     return kSuccess;

@@ -101,9 +101,9 @@ uint8_t walkWithStyleShader(FillState& fill, const TargetBinding& target, SpanLo
 
 }  // namespace
 
-uint8_t fillFacet(const TargetBinding& target, SpanLoops loops, const StyleSetting& style,
-                  const LightState& light, FacetShape shape, const Fixed16* coordinates, double nx,
-                  double ny, FillState& fill) {
+uint8_t fillFacet(const TargetBinding& target, const StyleSetting& style, const LightState& light,
+                  FacetShape shape, const Fixed16* coordinates, double nx, double ny,
+                  FillState& fill) {
     FacetPoint points[4];
     for (int i = 0; i < cornerCount(shape); ++i)
         points[i] = {coordinates[2 * i], coordinates[2 * i + 1]};
@@ -113,7 +113,7 @@ uint8_t fillFacet(const TargetBinding& target, SpanLoops loops, const StyleSetti
     if (fill.edges.count == 0) return BEVEL_OK;
     lightFacet(style, light, nx, ny, fill.shading);
     if (!roundAndClipBox(fill.edges.box, target)) return BEVEL_OK;
-    return walkWithStyleShader(fill, target, loops, style, light);
+    return walkWithStyleShader(fill, target, fill.loops, style, light);
 }
 
 }  // namespace bevel

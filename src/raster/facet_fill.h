@@ -21,8 +21,10 @@ enum class SpanLoops : uint8_t { Default, Avx2, Plain };
 // What set-up picks: AVX2 where the processor has it and the build its loops.
 SpanLoops spanLoopsFor(bool processorHasAvx2);
 
-// Working values of the current fill, overwritten by the next one.
+// What the fills work with: the span loops set-up chose, and the working
+// values of the current fill, overwritten by the next one.
 struct FillState {
+    SpanLoops loops;
     FacetGradient gradient;
     FacetEdges edges;
     FacetShading shading;
@@ -31,8 +33,8 @@ struct FillState {
 };
 
 // Returns BEVEL_OK (drawn, degenerate or wholly clipped) or the failure code.
-uint8_t fillFacet(const TargetBinding& target, SpanLoops loops, const StyleSetting& style,
-                  const LightState& light, FacetShape shape, const Fixed16* coordinates, double nx,
-                  double ny, FillState& fill);
+uint8_t fillFacet(const TargetBinding& target, const StyleSetting& style, const LightState& light,
+                  FacetShape shape, const Fixed16* coordinates, double nx, double ny,
+                  FillState& fill);
 
 }  // namespace bevel

@@ -257,7 +257,7 @@ int32_t fill(const RandomFacet& f) {
 std::vector<uint8_t> paint(bevel_test::Canvas& canvas, const std::vector<RandomFacet>& facets,
                            int style, float azimuth, float tilt, bool plain) {
     EXPECT_EQ(canvas.bind(style, azimuth, tilt), 0);
-    if (plain) bevel::context().spanLoops = bevel::SpanLoops::Plain;
+    if (plain) bevel::context().fill.loops = bevel::SpanLoops::Plain;
     std::vector<uint8_t> result;
     for (const RandomFacet& f : facets) result.push_back(static_cast<uint8_t>(fill(f)));
     BevelClearError();
@@ -289,14 +289,14 @@ TEST(SpanPaths, RandomFacetsOfEveryStyleGiveThePlainPathsBytes) {
 
 TEST(SpanPaths, SetUpPicksTheAvx2LoopsExactlyWhereBuiltAndFound) {
     bevel_test::Canvas canvas(4, 4);
-    bevel::context().spanLoops = bevel::SpanLoops::Plain;
+    bevel::context().fill.loops = bevel::SpanLoops::Plain;
     ASSERT_EQ(canvas.bind(), 0);
 #if defined(BEVEL_SPAN_AVX2)
     const bool avx2 = bevel::processorHasAvx2();
 #else
     const bool avx2 = false;
 #endif
-    EXPECT_EQ(bevel::context().spanLoops,
+    EXPECT_EQ(bevel::context().fill.loops,
               avx2 ? bevel::SpanLoops::Avx2 : bevel::SpanLoops::Default);
 }
 
