@@ -135,22 +135,23 @@ class Recorder {
     int calls_ = 0;
 };
 
+// Arithmetic leaves NaN's sign and payload open (WebAssembly engines give
+// either sign, depending on which of their compilers ran the code), so every
+// NaN is recorded as the same one.
+template <class T>
+void appendNumber(Recorder& r, T value) {
+    r.append(value != value ? std::numeric_limits<T>::quiet_NaN() : value);
+}
+
 void recordWorkingValues(Recorder& r) {
     const bevel::BevelContext& ctx = bevel::context();
     const bevel::LightState& light = ctx.light;
-    r.append(light.plane.Lx);
-    r.append(light.plane.Ly);
-    r.append(light.plane.Lz);
-    r.append(light.profile.Kx);
-    r.append(light.profile.Ky);
-    r.append(light.profile.c);
+    for (float v : {light.plane.Lx, light.plane.Ly, light.plane.Lz, light.profile.Kx,
+                    light.profile.Ky, light.profile.c})
+        appendNumber(r, v);
     r.appendBytes(light.profile.normalTable, sizeof light.profile.normalTable);
     const bevel::FacetGradient& g = ctx.fill.gradient;
-    r.append(g.ux);
-    r.append(g.uy);
-    r.append(g.det);
-    r.append(g.gx);
-    r.append(g.gy);
+    for (double v : {g.ux, g.uy, g.det, g.gx, g.gy}) appendNumber(r, v);
     r.append(g.stepX);
     r.append(g.stepY);
     r.append(g.rowPos);
