@@ -129,6 +129,9 @@
 
     function refine() {
         refineTimer = null;
+        // The controls rest: whatever is sent next is the picture as asked,
+        // also when a change came while a slow picture was being drawn.
+        draftWanted = false;
         const last = redraws[redraws.length - 1];
         // Nothing to refine when the last picture was drawn as asked.
         if (!inFlight && waitingSince === null && last && !last.draft) {
