@@ -1,6 +1,6 @@
 #include "boundary/bitmap_header.h"
 
-#include <cstring>
+#include <cstddef>
 
 #include "raster/target.h"
 
@@ -13,10 +13,13 @@ constexpr size_t kHeightOffset = 8;
 constexpr size_t kPlanesOffset = 12;
 constexpr size_t kBitCountOffset = 14;
 
+// The header is little-endian and may sit at any address, so it is read a
+// byte at a time (the compiler makes one load of it).
 template <class T>
 T readField(const void* header, size_t offset) {
-    T value;
-    std::memcpy(&value, static_cast<const unsigned char*>(header) + offset, sizeof value);
+    const unsigned char* bytes = static_cast<const unsigned char*>(header) + offset;
+    T value = 0;
+    for (size_t i = 0; i < sizeof value; ++i) value |= static_cast<T>(T{bytes[i]} << (8 * i));
     return value;
 }
 

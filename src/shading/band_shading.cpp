@@ -1,7 +1,5 @@
 #include "shading/band_shading.h"
 
-#include <cstring>
-
 #include "bevel.h"
 
 namespace bevel {
@@ -96,9 +94,8 @@ void updateBandTable(const BandRuns& wanted, BandRuns& held, BandTable& table) {
     const bool all = !sameLayout(wanted, held);
     for (int i = 0; i < wanted.count; ++i) {
         if (all || wanted.value[i] != held.value[i]) {
-            const int start = wanted.start[i];
-            std::memset(table + start, wanted.value[i],
-                        static_cast<size_t>(runEnd(wanted, i) - start));
+            const int end = runEnd(wanted, i);
+            for (int p = wanted.start[i]; p < end; ++p) table[p] = wanted.value[i];
         }
     }
     held = wanted;

@@ -1,20 +1,18 @@
 #include "shading/plane_light.h"
 
-#include <cmath>
-
 #include "common/float_to_int.h"
+#include "common/sine_cosine.h"
 #include "shading/intensity.h"
 
 namespace bevel {
 
 PlaneLight planeLightFor(float azimuthDegrees, float tiltDegrees) {
-    const double ar = azimuthDegrees * kRadiansPerDegree;
-    const double er = tiltDegrees * kRadiansPerDegree;
-    const double sinE = std::sin(er);
+    const SineCosine a = sineCosine(azimuthDegrees * kRadiansPerDegree);
+    const SineCosine e = sineCosine(tiltDegrees * kRadiansPerDegree);
     PlaneLight light;
-    light.Lz = static_cast<float>(std::cos(er) * kPlaneLightScale);
-    light.Ly = static_cast<float>(-std::sin(ar) * sinE * kPlaneLightScale);
-    light.Lx = static_cast<float>(-std::cos(ar) * sinE * kPlaneLightScale);
+    light.Lz = static_cast<float>(e.cosine * kPlaneLightScale);
+    light.Ly = static_cast<float>(-a.sine * e.sine * kPlaneLightScale);
+    light.Lx = static_cast<float>(-a.cosine * e.sine * kPlaneLightScale);
     return light;
 }
 

@@ -1,9 +1,8 @@
 #include "shading/profile_shading.h"
 
-#include <cmath>
-
 #include "bevel.h"
 #include "common/float_to_int.h"
+#include "common/sine_cosine.h"
 
 namespace bevel {
 
@@ -91,12 +90,11 @@ const ProfileStyle& profileStyle(int32_t style) {
 
 void setUpProfileLight(const ProfileStyle& style, float azimuthDegrees, float tiltDegrees,
                        ProfileLight& light) {
-    const double er = tiltDegrees * kRadiansPerDegree;
-    const double sinE = std::sin(er);
-    light.c = static_cast<float>(std::cos(er));
-    const double ar = azimuthDegrees * kRadiansPerDegree;
-    light.Ky = static_cast<float>(-std::sin(ar) * sinE * style.sigma);
-    light.Kx = static_cast<float>(-std::cos(ar) * sinE * style.sigma);
+    const SineCosine e = sineCosine(tiltDegrees * kRadiansPerDegree);
+    light.c = static_cast<float>(e.cosine);
+    const SineCosine a = sineCosine(azimuthDegrees * kRadiansPerDegree);
+    light.Ky = static_cast<float>(-a.sine * e.sine * style.sigma);
+    light.Kx = static_cast<float>(-a.cosine * e.sine * style.sigma);
     // The stored float c, not the unrounded cosine.  P[i] < 2^27, so the
     // product is exact in double and only the rounding to integer remains.
     const double c = light.c;
