@@ -13,7 +13,8 @@
 // Cost: on x86-64 one STMXCSR and two LDMXCSR, about 11 ns a call on the
 // AMD EPYC this was measured on.  (Reading MXCSR twice and loading it only on
 // a change measured 14 ns there, so the plain form stays.)  On 32-bit x86 the
-// x87 unit runs the C library's sine and cosine, so its environment is saved
+// x87 unit still carries the doubles that functions return (in st(0)), and
+// loading a signalling NaN there raises invalid, so its environment is saved
 // and restored as well (FNSTENV / FLDENV).  Elsewhere <fenv.h> does the work.
 //
 // The floating-point work itself lives in other translation units, so the
@@ -41,9 +42,10 @@ namespace bevel {
 inline constexpr uint32_t kLibraryMxcsr = 0x1F80;
 
 // x87 control word: all exceptions masked (bits 0 to 5, bit 6 reads as one),
-// round to nearest (bits 10 and 11 clear) and the precision each platform's C
-// library is written for: 64-bit extended on Linux, 53-bit double on Windows,
-// whose C runtime starts every process that way.
+// round to nearest (bits 10 and 11 clear) and the precision each platform
+// starts its programs with: 64-bit extended on Linux, 53-bit double on
+// Windows.  The library only moves values through the x87 unit, which no
+// precision changes.
 #if defined(_WIN32)
 inline constexpr uint16_t kLibraryX87Control = 0x027F;
 #else

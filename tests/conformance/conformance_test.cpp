@@ -1,9 +1,10 @@
-// One output everywhere: the seeded scenarios must give the committed digest
-// on every platform the library is built for (x86-64, i386, Windows).
+// One output everywhere: the seeded scenarios and the hostile inputs must give
+// their committed digests on every platform the library is built for (x86-64,
+// i386, Windows).
 //
 // Set BEVEL_CONFORMANCE_TRACE=1 (per scenario) or 2 (per call) to print the
 // running digest; diff two platforms' traces to find the first call where
-// they part.  A change of kCommittedDigest must be explained in its commit.
+// they part.  A change of either digest must be explained in its commit.
 #include <gtest/gtest.h>
 
 #include <cinttypes>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 
 #include "digest.h"
+#include "hostile.h"
 #include "scenarios.h"
 #include "seeded_random.h"
 
@@ -21,6 +23,7 @@ namespace {
 constexpr uint64_t kSeed = 0x5EED0BE7E1u;
 constexpr int kScenarios = 400;
 constexpr uint64_t kCommittedDigest = 0xBE3CF4E5328B3CA1u;
+constexpr uint64_t kCommittedHostileDigest = 0x4D666B0C57B2E572u;
 
 int traceLevel() {
     const char* value = std::getenv("BEVEL_CONFORMANCE_TRACE");
@@ -34,6 +37,15 @@ TEST(Conformance, SeededScenariosGiveTheCommittedDigest) {
     char text[32];
     std::snprintf(text, sizeof text, "%016" PRIx64, digest);
     EXPECT_EQ(digest, kCommittedDigest) << "digest " << text;
+}
+
+// Runs after the seeded scenarios (it sets up the library for every case, so
+// alone as well).
+TEST(Conformance, HostileInputsGiveTheCommittedDigest) {
+    const uint64_t digest = runHostileInputs(traceLevel());
+    char text[32];
+    std::snprintf(text, sizeof text, "%016" PRIx64, digest);
+    EXPECT_EQ(digest, kCommittedHostileDigest) << "digest " << text;
 }
 
 // The harness itself must be the same everywhere: published outputs of

@@ -1,9 +1,10 @@
 # The Windows DLL as hosts load it: the six functions exported as ordinals 1
-# to 6 with no names, an entry point, an import table that names the C
-# runtime (msvcrt.dll) at most, so neither a C++ runtime nor a libgcc DLL,
-# and no x87 arithmetic in the library's own code.
+# to 6 with no names, an entry point, an empty import table (not even the C
+# runtime), objects that refer to nothing of the C library or libm, and no
+# x87 arithmetic anywhere in it.
 #
-# Usage: cmake -DDLL=bevel.dll -DOBJDUMP=i686-w64-mingw32-objdump -P check_dll_tables.cmake
+# Usage: cmake -DDLL=bevel.dll -DOBJDUMP=i686-w64-mingw32-objdump
+#              -DNM=i686-w64-mingw32-nm -DOBJECTS=a.obj;b.obj -P check_dll_tables.cmake
 
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE rc
                 ERROR_VARIABLE err)
@@ -20,14 +21,16 @@ if(dump MATCHES "AddressOfEntryPoint[ \t]+0+\n")
   string(APPEND failures "no entry point\n")
 endif()
 
-# Imports.
+# Imports: none.
 string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
 foreach(entry IN LISTS imports)
   string(REGEX REPLACE "DLL Name: " "" dll "${entry}")
-  string(TOLOWER "${dll}" dll)
-  if(NOT dll STREQUAL "msvcrt.dll")
-    string(APPEND failures "imports ${dll}; only the C runtime msvcrt.dll is allowed\n")
-  endif()
+  string(APPEND failures "imports ${dll}; the library imports nothing\n")
+endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/foreign_references.cmake)
+bevel_find_foreign_references(${NM} "${OBJECTS}" foreign)
+foreach(reference IN LISTS foreign)
+  string(APPEND failures "foreign reference in ${reference}\n")
 endforeach()
 
 # Exports: ordinal base 1, six addresses, no names.
@@ -51,10 +54,10 @@ if(dump MATCHES "\\[Ordinal/Name Pointer\\] Table\n[ \t]*\\[")
   string(APPEND failures "the name table lists names\n")
 endif()
 
-# SSE2 floating point in the library's own code.  The C runtime's sine and
-# cosine (mingw-w64's, linked in) use the x87 unit and are not ours to check.
+# SSE2 floating point throughout: everything in the DLL is the library's own
+# code or libgcc's integer helpers.
 include(${CMAKE_CURRENT_LIST_DIR}/x87_arithmetic.cmake)
-bevel_find_x87_arithmetic(${OBJDUMP} ${DLL} "^(_Bevel|__ZN5bevel|__ZN12_GLOBAL__N_|_DllMain)" x87)
+bevel_find_x87_arithmetic(${OBJDUMP} ${DLL} "." x87)
 foreach(hit IN LISTS x87)
   string(APPEND failures "x87 arithmetic in ${hit}\n")
 endforeach()
@@ -62,4 +65,4 @@ endforeach()
 if(failures)
   message(FATAL_ERROR "${DLL}:\n${failures}")
 endif()
-message(STATUS "${DLL}: ordinals 1-6 without names, imports [${imports}]")
+message(STATUS "${DLL}: ordinals 1-6 without names, no imports")

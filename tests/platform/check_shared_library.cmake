@@ -1,7 +1,8 @@
 # The ELF shared library as hosts load it: exactly the six functions exported
-# by name, a SONAME, no dependency beyond libc and libm (no C++ runtime, no
-# libgcc_s), no global constructor in any of its objects, and with
-# -DX87_CHECK=ON (32-bit x86) no x87 arithmetic.
+# by name, a SONAME, nothing imported (no needed library, no undefined
+# dynamic symbol, no object referring to the C library or libm), no global
+# constructor in any of its objects, and with -DX87_CHECK=ON (32-bit x86) no
+# x87 arithmetic.
 #
 # Usage: cmake -DLIBRARY=libbevel.so -DNM=nm -DREADELF=readelf -DOBJDUMP=objdump
 #              -DOBJECTS=a.o;b.o -DSONAME=libbevel.so.1 -P check_shared_library.cmake
@@ -36,14 +37,28 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
-# Dynamic section: SONAME and needed libraries.
+# Dynamic section: SONAME and no needed library.
 run_tool(dynamic ${READELF} -d ${LIBRARY})
 string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" needed "${dynamic}")
 foreach(entry IN LISTS needed)
   string(REGEX REPLACE "Shared library: \\[(.*)\\]" "\\1" lib "${entry}")
-  if(NOT lib MATCHES "^(libc|libm)\\.so\\.[0-9]+$")
-    string(APPEND failures "links ${lib}; only libc and libm are allowed\n")
-  endif()
+  string(APPEND failures "needs ${lib}; the library imports nothing\n")
+endforeach()
+
+# No symbol left for the dynamic linker to find elsewhere, not even the weak
+# ones that the toolchain's start files would add.
+run_tool(imports ${NM} -D --undefined-only ${LIBRARY})
+string(REGEX MATCHALL "[^\n]+" imported "${imports}")
+foreach(line IN LISTS imported)
+  string(STRIP "${line}" line)
+  string(APPEND failures "imports ${line}\n")
+endforeach()
+
+# The objects themselves call nothing of the C library or libm.
+include(${CMAKE_CURRENT_LIST_DIR}/foreign_references.cmake)
+bevel_find_foreign_references(${NM} "${OBJECTS}" foreign)
+foreach(reference IN LISTS foreign)
+  string(APPEND failures "foreign reference in ${reference}\n")
 endforeach()
 if(NOT dynamic MATCHES "Library soname: \\[${SONAME}\\]")
   string(APPEND failures "SONAME is not ${SONAME}\n")
@@ -58,8 +73,8 @@ foreach(object IN LISTS OBJECTS)
   endif()
 endforeach()
 
-# On 32-bit x86, SSE2 floating point throughout (libm's functions live in
-# libm, so everything here is the library's own).
+# On 32-bit x86, SSE2 floating point throughout (everything here is the
+# library's own code or libgcc's integer helpers).
 if(X87_CHECK)
   include(${CMAKE_CURRENT_LIST_DIR}/x87_arithmetic.cmake)
   bevel_find_x87_arithmetic(${OBJDUMP} ${LIBRARY} "." x87)
@@ -72,4 +87,4 @@ if(failures)
   message(FATAL_ERROR "${LIBRARY}:\n${failures}")
 endif()
 list(LENGTH OBJECTS count)
-message(STATUS "${LIBRARY}: six exports, needs [${needed}], ${count} objects without constructors")
+message(STATUS "${LIBRARY}: six exports, no imports, ${count} objects without constructors")
