@@ -44,16 +44,22 @@ constexpr DoubleDouble kInverseFactorials[] = {
 // Taylor terms up to r^29 / 29! and r^28 / 28!: for |r| <= pi/4 the first
 // term left out is below 2^-118 of the sum.
 constexpr int kLastTerm = 14;
+// From term 8 on (z^8 / 16! < 2^-53 for z = r^2 <= 0.62) the terms are so
+// small that double precision carries them to 2^-106 of the sum.
+constexpr int kFirstDoubleTerm = 8;
 
 // sum over k of (-1)^k z^k / (2k + offset)!, for offset 1 (sine over r) and
-// 0 (cosine), by Horner's rule.
+// 0 (cosine), by Horner's rule: the small terms in double, the rest in
+// double-double.
 DoubleDouble alternatingSeries(DoubleDouble z, int offset) {
     auto coefficient = [&](int k) {
         const DoubleDouble c = kInverseFactorials[2 * k + offset];
         return k % 2 == 0 ? c : -c;
     };
-    DoubleDouble sum = coefficient(kLastTerm);
-    for (int k = kLastTerm - 1; k >= 0; --k) sum = sum * z + coefficient(k);
+    double tail = coefficient(kLastTerm).hi;
+    for (int k = kLastTerm - 1; k >= kFirstDoubleTerm; --k) tail = tail * z.hi + coefficient(k).hi;
+    DoubleDouble sum = {tail, 0.0};
+    for (int k = kFirstDoubleTerm - 1; k >= 0; --k) sum = sum * z + coefficient(k);
     return sum;
 }
 
