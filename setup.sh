@@ -8,6 +8,8 @@ set -euo pipefail
 
 # The library, its native build and its tests.
 packages=(cmake g++ make libgtest-dev python3 pkg-config)
+# The sine and cosine check judges its differences with mpmath.
+packages+=(python3-mpmath)
 # The benchmark and its baselines (its smoke run is one of the tests).
 packages+=(libbenchmark-dev libcairo2-dev libpixman-1-dev)
 # The 32-bit x86 Linux build, the Windows cross build and wine to run its
