@@ -1,7 +1,5 @@
 #include "common/quarter_turn_reduction.h"
 
-#include <bit>
-
 namespace bevel {
 
 namespace {
@@ -32,10 +30,14 @@ static_assert(sizeof kTwoOverPiWords / sizeof kTwoOverPiWords[0] >= 30 + 2 + kWi
 
 constexpr DoubleDouble kHalfPi = {0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54};
 
-// 2^e as a double, for the normal range.
-double powerOfTwo(int32_t e) {
-    return std::bit_cast<double>(static_cast<uint64_t>(e + 1023) << 52);
+// The builtin behind std::bit_cast, which emscripten's C++ library lacks.
+template <class To, class From>
+To bitCast(From value) {
+    return __builtin_bit_cast(To, value);
 }
+
+// 2^e as a double, for the normal range.
+double powerOfTwo(int32_t e) { return bitCast<double>(static_cast<uint64_t>(e + 1023) << 52); }
 
 // The fraction (256 bits, word 0 least significant) as a double-double: its
 // leading 106 bits, which a double-double holds exactly.  The fraction is
@@ -69,7 +71,7 @@ DoubleDouble fractionValue(const uint32_t (&fraction)[kFractionWords]) {
 
 QuarterTurns reduceByQuarterTurns(double x) {
     // x = m 2^e with a 53-bit integer m (x >= pi/4 is normal).
-    const uint64_t bits = std::bit_cast<uint64_t>(x);
+    const uint64_t bits = bitCast<uint64_t>(x);
     const int32_t e = static_cast<int32_t>((bits >> 52) & 0x7FF) - 1075;
     const uint64_t m = (bits & 0xFFFFFFFFFFFFFull) | 0x10000000000000ull;
 

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -49,7 +48,8 @@ TEST(SineCosine, GivesTheCorrectlyRoundedResultsOnHardArguments) {
 
 TEST(SineCosine, KeepsTheSignOfZeroAndGivesNaNForNonNumbers) {
     const bevel::SineCosine negativeZero = bevel::sineCosine(-0.0);
-    EXPECT_EQ(std::bit_cast<uint64_t>(negativeZero.sine), std::bit_cast<uint64_t>(-0.0));
+    EXPECT_EQ(negativeZero.sine, 0.0);
+    EXPECT_TRUE(std::signbit(negativeZero.sine));
     EXPECT_EQ(negativeZero.cosine, 1.0);
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
     for (double x : {kInfinity, -kInfinity, std::numeric_limits<double>::quiet_NaN()}) {

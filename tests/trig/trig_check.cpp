@@ -16,7 +16,6 @@
 // the thread count, so it can be compared across platforms.
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cinttypes>
 #include <cmath>
 #include <cstdint>
@@ -32,6 +31,16 @@
 #include "shading/plane_light.h"
 
 namespace {
+
+// Bits as another type (std::bit_cast is missing from emscripten's C++
+// library).
+template <class To, class From>
+To bitCast(From value) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &value, sizeof to);
+    return to;
+}
 
 struct Options {
     uint64_t stride = 1;
@@ -63,14 +72,11 @@ uint64_t fold(uint64_t digest, uint64_t value) {
 }
 
 bool sameResult(double a, double b) {
-    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b) ||
-           (std::isnan(a) && std::isnan(b));
+    return bitCast<uint64_t>(a) == bitCast<uint64_t>(b) || (std::isnan(a) && std::isnan(b));
 }
 
 // NaNs fold as one value: their payloads are not part of the contract.
-uint64_t digestBits(double v) {
-    return std::isnan(v) ? 0x7FF8000000000000u : std::bit_cast<uint64_t>(v);
-}
+uint64_t digestBits(double v) { return std::isnan(v) ? 0x7FF8000000000000u : bitCast<uint64_t>(v); }
 
 struct Piece {
     uint64_t digest = kFnvOffset;
@@ -81,7 +87,7 @@ struct Piece {
 void runPiece(const Options& options, uint64_t first, uint64_t last, Piece& piece) {
     for (uint64_t index = first; index < last; ++index) {
         const uint32_t bits = static_cast<uint32_t>(options.offset + index * options.stride);
-        const double x = std::bit_cast<float>(bits) * bevel::kRadiansPerDegree;
+        const double x = bitCast<float>(bits) * bevel::kRadiansPerDegree;
         const bevel::SineCosine ours = bevel::sineCosine(x);
         piece.digest = fold(fold(piece.digest, digestBits(ours.sine)), digestBits(ours.cosine));
         ++piece.visited;
