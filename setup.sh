@@ -24,6 +24,9 @@ packages+=(libboost-dev)
 # setuptools, pip and venv for `pip install --no-build-isolation .`.
 packages+=(pybind11-dev python3-dev python3-numpy python3-pytest python3-pil python3-distributed
            python3-setuptools python3-pip python3-venv)
+# bevel-render's SVG files (XML parser), text shaping and font lookup; the
+# serif family for --font examples and the tests' fallback between fonts.
+packages+=(libpugixml-dev libharfbuzz-dev libfontconfig-dev fonts-dejavu-extra)
 # The fuzzing build and the signed-overflow build (clang, its sanitizer and
 # libFuzzer runtimes).
 packages+=(clang libclang-rt-14-dev)

@@ -19,3 +19,7 @@ done
   --highlight-mode screen --highlight-opacity 80 --shadow-mode multiply --shadow-opacity 70 \
   --background '#efe9dc' -o "$out/controls.png"
 "$render" --band-gallery --shape "$here/shapes/corners.json" --band 16 --tilt 50 -o "$out/bands.png"
+"$render" "$here/shapes/logo.svg" --style arc --band 10 --azimuth 120 --face "#d94f30" -o "$out/logo.png"
+"$render" --text 'WAVE office\nخط عربي' --font "DejaVu Serif:bold" --size 96 --align center \
+  --line-height 1.15 --style shallow-arc --band 7 --face rebeccapurple \
+  --highlight "rgb(255 255 255 / 80%)" -o "$out/lines.png"

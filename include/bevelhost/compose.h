@@ -9,16 +9,10 @@
 
 #include "bevelhost/bevel_map.h"
 #include "bevelhost/coverage.h"
+#include "bevelhost/css_colour.h"
 #include "bevelhost/sampled_map.h"
 
 namespace bevelhost {
-
-struct Rgb {
-    uint8_t r = 0, g = 0, b = 0;
-};
-
-// "#rrggbb" or "rrggbb"; throws Error otherwise.
-Rgb parseColour(std::string_view text);
 
 // How the highlight or the shadow colour combines with the face, per
 // channel with a the face and b the colour, both 0 to 1: normal b, screen
@@ -34,7 +28,9 @@ struct Colours {
     Rgb face{74, 123, 208};
     Rgb highlight{255, 255, 255};
     Rgb shadow{0, 0, 0};
-    double highlightOpacity = 1.0;  // 0 to 1
+    // 0 to 1, times the colour's own alpha; the face's alpha is the shape's
+    // opacity.
+    double highlightOpacity = 1.0;
     double shadowOpacity = 1.0;
     BlendMode highlightMode = BlendMode::Normal;
     BlendMode shadowMode = BlendMode::Normal;

@@ -1,5 +1,5 @@
-// Paths of lines and quadratic and cubic Bézier curves, flattened into
-// closed contours.
+// Paths of lines, quadratic and cubic Bézier curves and elliptical arcs,
+// flattened into closed contours.
 #pragma once
 
 #include <string_view>
@@ -25,6 +25,10 @@ class PathBuilder {
     void lineTo(Point p);
     void quadTo(Point control, Point end);
     void cubicTo(Point control1, Point control2, Point end);
+    // An elliptical arc as SVG gives it: radii (enlarged if too small to
+    // reach the end, a line if either is 0), the ellipse's x axis rotated
+    // by `rotationDegrees`, and which of the four arcs through both points.
+    void arcTo(double rx, double ry, double rotationDegrees, bool largeArc, bool sweep, Point end);
     void close();
 
     Point current() const { return current_; }
@@ -50,7 +54,7 @@ class PathBuilder {
 int quadraticSteps(Point p0, Point p1, Point p2, double tolerance);
 int cubicSteps(Point p0, Point p1, Point p2, Point p3, double tolerance);
 
-// SVG path data (M L H V C S Q T Z, absolute and relative).  Throws Error
+// SVG path data (M L H V C S Q T A Z, absolute and relative).  Throws Error
 // naming the offending character or number.
 std::vector<Contour> parseSvgPath(std::string_view data, double tolerance = kDefaultTolerance,
                                   size_t maxPoints = kMaxShapePoints);

@@ -99,6 +99,10 @@ struct CanvasSize {
 // else the one its file names with the coordinates kept, else one that fits
 // the shape, and the part of `band` that lies outside it, with kFitMargin
 // around.  Throws Error for a shape without outline.
+// How far the band's painted region reaches beyond the shape's bounds on
+// any side: 0 for a band inside the outline.
+double reachOutside(const Shape& shape, const BandOptions& band);
+
 Placement placeOnCanvas(const Shape& shape, std::optional<CanvasSize> asked,
                         std::optional<CanvasSize> fromFile, const BandOptions& band = {});
 

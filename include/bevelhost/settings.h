@@ -3,10 +3,14 @@
 // The keys are bevel-render's long option names and take the same values:
 //
 //   source, exactly one of:
-//     "text"       string, UTF-8; with "font" (file) and "size" (pixels per em)
+//     "text"       string, UTF-8, lines split at "\n"; with "font" (a file or
+//                  a fontconfig pattern such as "DejaVu Serif:bold"), "size"
+//                  (pixels per em), "line-height" (a multiple of the size)
+//                  and "align" ("left", "center" or "right")
 //     "demo"       "star", "ring" or "rounded-rect"
 //     "shape"      a shape file's name; SVG path data (a string starting with
-//                  a moveto, "M 0 0 L ..."); a list of contours, each a list of
+//                  a moveto, "M 0 0 L ..."); SVG text (starting with "<"); a
+//                  list of contours, each a list of
 //                  [x, y] points or a path-data string; one contour as a list
 //                  of points; or a shape document {"contours": ...} inline
 //   "style"      number 0 to 14 or name ("arc", ...)
@@ -16,8 +20,11 @@
 //   "placement"  "inner", "outer", "emboss" or "pillow"
 //   "join"       "miter", "round" or "bevel"
 //   "miter-limit"  number, at least 1
-//   "face", "highlight", "shadow"   colours, "#rrggbb"
+//   "face", "highlight", "shadow"   CSS colours: "red", "#rrggbb", "rgb(...)"
 //   "canvas"     "WIDTHxHEIGHT" or [width, height]: the shape centred on it
+//   "width", "height"   whole pixels: the picture scaled to fit, keeping its aspect
+//   "scale"      factor for the shape, above 0
+//   "margin"     pixels around a shape fitted to its canvas
 //   "tolerance"  curve flattening (and round joins) in pixels, above 0
 //   "output"     where a batch writes the picture (not used for rendering)
 //   "maps"       a directory for position.png and intensity.png (likewise)
@@ -42,6 +49,8 @@
 
 #include "bevelhost/error.h"
 #include "bevelhost/render.h"
+#include "bevelhost/sizing.h"
+#include "bevelhost/text.h"
 
 namespace bevelhost {
 
@@ -70,10 +79,13 @@ struct JobSettings {
     std::string text;
     std::string font;
     double size = 160.0;
+    double lineHeight = 0.0;  // 0: the font's own
+    TextAlign align = TextAlign::Left;
     std::string demo;
     nlohmann::json shape;  // as given: file name, path data, contours or document
     double tolerance = 0.1;
     std::optional<CanvasSize> canvas;
+    Sizing sizing;  // all but the canvas, which is the field above
     RenderSettings render;
     std::string output;
     std::string maps;
@@ -86,10 +98,12 @@ bool namesPng(std::string_view text);
 // Throws SettingsError naming the key.
 JobSettings readJobSettings(const nlohmann::json& settings);
 
-// Loads the font or shape file and places the shape.  Throws SettingsError
+// Loads the font or shape file and places the shape.  Warnings about the
+// source (what an SVG file holds that is not read, characters no font has)
+// go into `warnings` when it is given.  Throws SettingsError
 // for inline shape data that is wrong, Error for anything else (a font or file
 // that cannot be read, a shape out of range).
-RenderJob prepareJob(const JobSettings& settings);
+RenderJob prepareJob(const JobSettings& settings, std::vector<std::string>* warnings = nullptr);
 
 // readJobSettings, then prepareJob.
 RenderJob renderJobFromSettings(const nlohmann::json& settings);

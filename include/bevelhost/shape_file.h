@@ -1,11 +1,12 @@
-// The JSON shape format of `bevel-render --shape`:
+// The shape files of `bevel-render`: SVG (see svg_document.h) or this JSON
+// format:
 //
 //   {
 //     "canvas": [400, 300],          optional: keep the coordinates as given
 //     "fill_rule": "nonzero",        or "evenodd"; optional, nonzero by default
 //     "contours": [
 //       [[10, 10], [200, 10], [100, 180]],    a closed polyline
-//       "M 40 40 L 80 40 Q 90 60 80 80 Z"     SVG path data (M L H V C S Q T Z)
+//       "M 40 40 L 80 40 Q 90 60 80 80 Z"     SVG path data (M L H V C S Q T A Z)
 //     ]
 //   }
 #pragma once
@@ -13,6 +14,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bevelhost/geometry.h"
 
@@ -21,12 +23,18 @@ namespace bevelhost {
 struct ShapeFile {
     Shape shape;
     std::optional<int> canvasWidth, canvasHeight;
+    std::vector<std::string> warnings;  // what the file holds that is not read
 };
 
-// Throws Error with the file name and what is wrong.
+// A JSON or an SVG file (svg_document.h), told apart by their first
+// character; "-" reads standard input.  Throws Error with the file name and
+// what is wrong.
 ShapeFile loadShapeFile(const std::string& path, double tolerance);
 
-// The same format already parsed; messages start with `source`, such as
+// A file's contents, JSON or SVG; `name` names it in messages and warnings.
+ShapeFile shapeFromText(const std::string& text, double tolerance, const std::string& name);
+
+// The JSON format already parsed; messages start with `source`, such as
 // "shape file 'badge.json'".  Throws Error.
 ShapeFile shapeFromDocument(const nlohmann::json& document, double tolerance,
                             const std::string& source);

@@ -5,12 +5,14 @@
     # picture: numpy array (height, width, 4), uint8, RGBA
 
 The settings are those of ``bevel-render``'s long options, with the same
-values: a source (``text=`` with ``font=`` and ``size=``; ``shape=`` as SVG
-path data, a list of contours of (x, y) points or path data, a shape
+values: a source (``text=`` with ``font=``, ``size=``, ``line_height=`` and
+``align=``; ``shape=`` as SVG path data, SVG text, a list of contours of (x, y) points or path data, a shape
 document or a shape file's name; or ``demo=``), ``style=`` by number or name
 (see STYLES), ``band=``, ``azimuth=``, ``tilt=``, ``sunken=``,
 ``placement=``, ``join=``, the colours ``face=``, ``highlight=``,
-``shadow=`` ("#rrggbb"), ``canvas=`` ((w, h) or "WxH"), ``tolerance=``, and
+``shadow=`` (CSS colours: "red", "#rrggbb", "rgb(...)"), ``canvas=``
+((w, h) or "WxH"), ``width=``, ``height=``, ``scale=``, ``margin=``,
+``tolerance=``, and
 the picture's controls (``samples=``, ``depth=``, ``soften=``,
 ``highlight_opacity=`` and the like, ``background=`` as a colour, a PNG file
 or an RGBA array).  SETTINGS lists them all, with a hyphen where a keyword

@@ -105,7 +105,7 @@ def test_pillow_takes_the_array_as_it_is(tmp_path):
     ({"demo": "star", "tilt": 2**70}, 'setting "tilt" is out of range'),
     ({"demo": "star", "azimuth": 1j}, 'setting "azimuth" cannot be a complex'),
     ({"demo": "star", "canvas": (0, 10)}, 'setting "canvas" must be'),
-    ({"demo": "star", "face": "blue"}, "colour 'blue' is not of the form #rrggbb"),
+    ({"demo": "star", "face": "blueish"}, "colour 'blueish' is not a CSS colour"),
     ({"shape": [(0, 0), (1, 0)]}, "fewer than 3 points"),
     ({"shape": "M 0 0 L 5"}, 'setting "shape"'),
     ({"shape": {1: 2}}, 'setting "shape" has a key that is not a string'),

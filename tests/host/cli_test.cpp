@@ -2,6 +2,8 @@
 // file left behind by a failure.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,8 +11,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -39,6 +43,9 @@ class Cli : public testing::Test {
         write("huge.json", "{ \"contours\": [ [[0, 0], [1000000, 0], [0, 50]] ] }");
         write("infinite.json", "{ \"contours\": [ \"M 0 0 L 1e400 0 L 5 5 Z\" ] }");
         write("no-contours.json", "{ \"fill_rule\": \"nonzero\" }");
+        write("wide.json", "{ \"contours\": [ \"M 0 0 L 16370 0 L 16370 20 Z\" ] }");
+        write("far.json", "{ \"contours\": [ \"M 0 0 L 1e308 0 L 5 5 Z\" ] }");
+        write("bad.svg", "<svg><path d='M 0 0 L'/></svg>");
         write("square.json",
               "{ \"canvas\": [64, 48], \"contours\": [ [[8, 8], [56, 8], [56, 40], [8, 40]],"
               " \"M 20 16 L 20 32 L 44 32 L 44 16 Z\" ] }");
@@ -84,7 +91,9 @@ class Cli : public testing::Test {
         std::vector<std::string> stray;
         for (const auto& e : fs::directory_iterator(dir_)) {
             const std::string name = e.path().filename().string();
-            if (name.find(".json") == std::string::npos) stray.push_back(name);
+            if (name.find(".json") == std::string::npos && name.find(".svg") == std::string::npos) {
+                stray.push_back(name);
+            }
         }
         return stray;
     }
@@ -101,7 +110,24 @@ struct BadCall {
 TEST_F(Cli, BadInvocationsFailWithOneClearLine) {
     const std::string png = path("out.png").string();
     const std::vector<BadCall> calls = {
-        {{}, 2, "give one of --text, --shape or --demo"},
+        {{}, 2, "give an input file, --text, --shape or --demo"},
+        {{"--text", "", "-o", png}, 2, "--text is empty"},
+        {{"--demo", "star", "--face", "", "-o", png}, 2, "--face: colour '' is empty"},
+        {{"--demo", "star", "-o", path("x.jpg").string()}, 2, "writes PNG only"},
+        {{"--demo", "star", "-o", dir_.string() + "/"}, 2, "is a directory"},
+        {{"--demo", "star", "--align", "middle", "-o", png}, 2, "--align must be left, center"},
+        {{"--demo", "star", "--width", "0", "-o", png}, 2, "--width must be 1 to 16384"},
+        {{"--demo", "star", "--scale", "2", "--width", "9", "-o", png}, 2, "excludes"},
+        {{path("square.json").string(), "--demo", "star", "-o", png}, 2, "excludes"},
+        {{"--shape", path("wide.json").string(), "-o", png},
+         1,
+         "shape too large: with its margin it needs a 16386 x 36 canvas, beyond 16384 pixels"},
+        {{"--shape", path("far.json").string(), "-o", png},
+         1,
+         "coordinate 1e+308 lies beyond +-16777216 pixels"},
+        {{"--shape", path("bad.svg").string(), "-o", png},
+         1,
+         "SVG file '" + path("bad.svg").string() + "': <path>: path data at character 8"},
         {{"--demo", "star", "--style", "nope", "-o", png}, 2, "unknown style 'nope'"},
         {{"--demo", "star", "--style", "15", "-o", png}, 2, "unknown style '15'"},
         {{"--demo", "hexagon", "-o", png}, 2, "--demo must be star, ring or rounded-rect"},
@@ -118,8 +144,9 @@ TEST_F(Cli, BadInvocationsFailWithOneClearLine) {
          "--miter-limit must be at least 1"},
         {{"--demo", "star", "--placement", "under", "-o", png}, 2, "--placement must be inner"},
         {{"--demo", "star", "--canvas", "10x", "-o", png}, 2, "--canvas must be WIDTHxHEIGHT"},
+        {{"--demo", "star", "--canvas", "10x10x", "-o", png}, 2, "--canvas must be WIDTHxHEIGHT"},
         {{"--demo", "star", "--canvas", "20000x10", "-o", png}, 2, "--canvas must be WIDTHxHEIGHT"},
-        {{"--demo", "star", "--face", "red", "-o", png}, 2, "is not of the form #rrggbb"},
+        {{"--demo", "star", "--face", "reddish", "-o", png}, 2, "is not a CSS colour"},
         {{"--demo", "star", "--azimuth", "east", "-o", png}, 2, "azimuth"},
         {{"--bogus"}, 2, "bogus"},
         {{"--text", "A", "--demo", "star", "-o", png}, 2, "excludes"},
@@ -177,14 +204,21 @@ TEST_F(Cli, RendersAndReplacesTheOutputWhole) {
     }
 }
 
-TEST_F(Cli, HelpAndVersion) {
+// The man page keeps up with the options: every long option that --help
+// lists is described there.
+TEST_F(Cli, ManPageDescribesEveryOption) {
     const Outcome help = run({"--help"});
-    EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.out.find("--azimuth"), std::string::npos);
-    EXPECT_NE(help.out.find("shallow-arc"), std::string::npos);
-    const Outcome version = run({"--version"});
-    EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out.rfind("bevel-render ", 0), 0u) << version.out;
+    ASSERT_EQ(help.exitCode, 0);
+    std::string man = readFile(fs::path(BEVEL_SOURCE_DIR) / "tools/bevel-render/bevel-render.1");
+    for (size_t at; (at = man.find("\\-")) != std::string::npos;) man.replace(at, 2, "-");
+    int options = 0;
+    for (size_t at = 0; (at = help.out.find("  --", at)) != std::string::npos; ++options) {
+        const size_t end = help.out.find_first_of(" =", at + 2);
+        const std::string option = help.out.substr(at + 2, end - at - 2);
+        EXPECT_NE(man.find(option), std::string::npos) << option << " is not in the man page";
+        at = end;
+    }
+    EXPECT_GT(options, 25);
 }
 
 // 8-bit RGBA pixels of a PNG file, or nothing if it cannot be read.
@@ -197,6 +231,249 @@ std::vector<uint8_t> pixelsOf(const fs::path& file) {
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
     pixels.push_back(static_cast<uint8_t>(image.width));  // a size change shows too
     return pixels;
+}
+
+bool isPng(const std::string& bytes) { return bytes.size() > 8 && bytes.substr(0, 4) == "\x89PNG"; }
+
+mode_t modeOf(const fs::path& p) {
+    struct stat st {};
+    lstat(p.c_str(), &st);
+    return st.st_mode;
+}
+
+// Temporary files that a run left anywhere below the directory.
+std::vector<std::string> temporaries(const fs::path& dir) {
+    std::vector<std::string> found;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name.find(".bevel-render-") != std::string::npos) found.push_back(name);
+    }
+    return found;
+}
+
+// Every kind of output path, and what must be on disk afterwards: the
+// picture where it belongs, the things around it unchanged.
+TEST_F(Cli, WritesEveryKindOfOutputWithoutReplacingWhatItDoesNotOwn) {
+    struct Kind {
+        const char* name;
+        std::function<std::string()> prepare;  // gives the -o argument
+        int exitCode;
+        std::function<void(const Outcome&)> check;
+    };
+    fs::create_directories(path("sub"));
+    std::string fifoBytes;
+    std::thread fifoReader;
+    const Kind kinds[] = {
+        {"new file", [&] { return path("new.png").string(); }, 0,
+         [&](const Outcome&) {
+             EXPECT_TRUE(isPng(readFile(path("new.png"))));
+             EXPECT_EQ(modeOf(path("new.png")) & 0777, 0666u & ~0022u);
+         }},
+        {"existing file keeps its permissions",
+         [&] {
+             std::ofstream(path("old.png")) << "old";
+             chmod(path("old.png").c_str(), 0640);
+             return path("old.png").string();
+         },
+         0,
+         [&](const Outcome&) {
+             EXPECT_TRUE(isPng(readFile(path("old.png"))));
+             EXPECT_EQ(modeOf(path("old.png")) & 0777, 0640u);
+         }},
+        {"symlink: the target replaced, the link kept",
+         [&] {
+             std::ofstream(path("sub/target.png")) << "old";
+             chmod(path("sub/target.png").c_str(), 0600);
+             fs::create_symlink("sub/target.png", path("link.png"));
+             return path("link.png").string();
+         },
+         0,
+         [&](const Outcome&) {
+             ASSERT_TRUE(fs::is_symlink(path("link.png")));
+             EXPECT_EQ(fs::read_symlink(path("link.png")), "sub/target.png");
+             EXPECT_TRUE(isPng(readFile(path("sub/target.png"))));
+             EXPECT_EQ(modeOf(path("sub/target.png")) & 0777, 0600u);
+         }},
+        {"dangling symlink: the target created",
+         [&] {
+             fs::create_symlink("sub/later.png", path("dangling.png"));
+             return path("dangling.png").string();
+         },
+         0,
+         [&](const Outcome&) {
+             EXPECT_TRUE(fs::is_symlink(path("dangling.png")));
+             EXPECT_TRUE(isPng(readFile(path("sub/later.png"))));
+         }},
+        {"FIFO: written in place",
+         [&] {
+             mkfifo(path("pipe").c_str(), 0644);
+             fifoReader = std::thread([&] { fifoBytes = readFile(path("pipe")); });
+             return path("pipe").string();
+         },
+         0,
+         [&](const Outcome&) {
+             fifoReader.join();
+             EXPECT_TRUE(S_ISFIFO(modeOf(path("pipe"))));
+             EXPECT_TRUE(isPng(fifoBytes));
+         }},
+        {"standard output", [&] { return std::string("-"); }, 0,
+         [&](const Outcome& o) { EXPECT_TRUE(isPng(o.out)); }},
+        {"directory", [&] { return path("sub").string(); }, 2,
+         [&](const Outcome& o) {
+             EXPECT_NE(o.err.find("is a directory"), std::string::npos) << o.err;
+             EXPECT_TRUE(fs::is_directory(path("sub")));
+         }},
+        {"unwritable: a directory that does not exist",
+         [&] { return path("none/out.png").string(); }, 1,
+         [&](const Outcome& o) {
+             EXPECT_NE(o.err.find("No such file or directory"), std::string::npos) << o.err;
+         }},
+        {"unwritable: a file of the kernel's", [&] { return std::string("/proc/version"); }, 1,
+         [&](const Outcome& o) {
+             EXPECT_NE(o.err.find("cannot write '/proc/version'"), std::string::npos) << o.err;
+         }},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        const Outcome o = run({"--demo", "ring", "-o", k.prepare()});
+        EXPECT_EQ(o.exitCode, k.exitCode) << o.err;
+        k.check(o);
+        EXPECT_TRUE(temporaries(dir_).empty()) << temporaries(dir_).front();
+    }
+}
+
+// A device node, made where a mistake cannot harm the system's own: only
+// root may make one.
+TEST_F(Cli, WritesToADeviceInPlace) {
+    const fs::path device = path("null");
+    if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        GTEST_SKIP() << "cannot make a device node here";
+    }
+    const Outcome o = run({"--demo", "ring", "-o", device.string()});
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_TRUE(S_ISCHR(modeOf(device)));
+    EXPECT_TRUE(temporaries(dir_).empty());
+}
+
+// Without write permission on the directory (root has it anyway).
+TEST_F(Cli, AReadOnlyDirectoryLeavesNothing) {
+    fs::create_directories(path("locked"));
+    std::ofstream(path("locked/out.png")) << "old";
+    chmod(path("locked").c_str(), 0555);
+    if (access(path("locked").c_str(), W_OK) == 0) {
+        chmod(path("locked").c_str(), 0755);
+        GTEST_SKIP() << "running with permission to write anywhere";
+    }
+    const Outcome o = run({"--demo", "ring", "-o", path("locked/out.png").string()});
+    chmod(path("locked").c_str(), 0755);
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_NE(o.err.find("Permission denied"), std::string::npos) << o.err;
+    EXPECT_EQ(readFile(path("locked/out.png")), "old");
+    EXPECT_TRUE(temporaries(dir_).empty());
+}
+
+// An SVG file, given by name, through --shape or on standard input, draws
+// the same picture as its outline written as JSON path data; what it does
+// not read is named in one warning.
+TEST_F(Cli, SvgFilesDrawLikeTheirJsonTwin) {
+    write("drawing.svg",
+          "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 80 60'>"
+          "<g transform='translate(10 5)'><rect width='40' height='30' rx='6'/></g>"
+          "<circle cx='62' cy='40' r='12'/><text>not drawn</text></svg>");
+    write("drawing.json",
+          "{ \"canvas\": [80, 60], \"contours\": ["
+          " \"M 16 5 H 44 A 6 6 0 0 1 50 11 V 29 A 6 6 0 0 1 44 35 H 16 A 6 6 0 0 1 10 29 V 11 "
+          "A 6 6 0 0 1 16 5 Z\","
+          " \"M 74 40 A 12 12 0 0 1 62 52 A 12 12 0 0 1 50 40 A 12 12 0 0 1 62 28 "
+          "A 12 12 0 0 1 74 40 Z\" ] }");
+    const Outcome json = run({path("drawing.json").string(), "-o", path("json.png").string()});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const std::vector<uint8_t> want = pixelsOf(path("json.png"));
+    ASSERT_FALSE(want.empty());
+    const std::string svg = path("drawing.svg").string();
+    const std::string fromStdin = "'" BEVEL_RENDER_PATH "' - -o '" + path("stdin.png").string() +
+                                  "' < '" + svg + "' 2> '" + path("stdin.txt").string() + "'";
+    ASSERT_EQ(std::system(fromStdin.c_str()), 0);
+    for (const auto& [args, png] :
+         {std::pair{std::vector<std::string>{svg, "-o", path("a.png").string()}, "a.png"},
+          std::pair{std::vector<std::string>{"--shape", svg, "-o", path("b.png").string()},
+                    "b.png"}}) {
+        const Outcome o = run(args);
+        EXPECT_EQ(o.exitCode, 0) << o.err;
+        EXPECT_EQ(o.err, "bevel-render: warning: " + svg + ": not read: <text> (1)\n");
+        EXPECT_TRUE(pixelsOf(path(png)) == want) << png;
+    }
+    EXPECT_TRUE(pixelsOf(path("stdin.png")) == want);
+    EXPECT_EQ(readFile(path("stdin.txt")),
+              "bevel-render: warning: standard input: not read: <text> (1)\n");
+}
+
+// Width and height of a PNG file, or 0 x 0.
+std::pair<unsigned, unsigned> sizeOf(const fs::path& file) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return {0, 0};
+    const std::pair<unsigned, unsigned> size{image.width, image.height};
+    png_image_free(&image);
+    return size;
+}
+
+TEST_F(Cli, SizeOptionsScaleThePicture) {
+    write("box.svg", "<svg viewBox='0 0 80 60'><rect x='10' y='10' width='60' height='40'/></svg>");
+    const std::string svg = path("box.svg").string();
+    const struct {
+        std::vector<std::string> args;
+        unsigned width, height;
+    } cases[] = {
+        {{svg}, 80, 60},  // the viewBox
+        {{svg, "--scale", "2"}, 160, 120},
+        {{svg, "--width", "200"}, 200, 150},
+        {{svg, "--height", "30"}, 40, 30},
+        {{svg, "--width", "200", "--height", "60"}, 80, 60},  // fits inside both
+        {{svg, "--canvas", "90X70"}, 90, 70},
+        {{"--shape", path("square.json").string()}, 64, 48},  // the JSON canvas
+        {{"--shape", path("square.json").string(), "--scale", "0.5"}, 32, 24},
+        // No canvas: the shape's bounds (380 x 240) and the margin around them.
+        {{"--demo", "rounded-rect", "--margin", "0"}, 380, 240},
+        {{"--demo", "rounded-rect", "--width", "206"}, 206, 136},  // 190 + 2 x 8 wide
+        {{"--demo", "rounded-rect", "--scale", "0.5", "--margin", "2"}, 194, 124},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-o", path("sized.png").string()});
+        std::string cmd;
+        for (const auto& a : args) cmd += " " + a;
+        const Outcome o = run(args);
+        EXPECT_EQ(o.exitCode, 0) << cmd << "\n" << o.err;
+        EXPECT_EQ(sizeOf(path("sized.png")), std::make_pair(c.width, c.height)) << cmd;
+    }
+}
+
+TEST_F(Cli, TextInLinesWithAWarningForWhatNoFontHas) {
+    const Outcome one = run({"--text", "Hi", "-o", path("one.png").string()});
+    ASSERT_EQ(one.exitCode, 0) << one.err;
+    const Outcome two = run({"--text", "Hi\\nHi", "--line-height", "1.5", "--align", "right", "-o",
+                             path("two.png").string()});
+    ASSERT_EQ(two.exitCode, 0) << two.err;
+    const auto [w1, h1] = sizeOf(path("one.png"));
+    const auto [w2, h2] = sizeOf(path("two.png"));
+    EXPECT_EQ(w2, w1);
+    EXPECT_EQ(h2, h1 + 240u);  // 1.5 x the size of 160
+    const Outcome missing =
+        run({"--text", "A\u0378B", "--font", "DejaVu Serif:bold", "-o", path("m.png").string()});
+    EXPECT_EQ(missing.exitCode, 0);
+    EXPECT_EQ(missing.err,
+              "bevel-render: warning: no installed font has U+0378 (drawn as nothing)\n");
+}
+
+TEST_F(Cli, HelpAndVersion) {
+    const Outcome help = run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--azimuth"), std::string::npos);
+    EXPECT_NE(help.out.find("shallow-arc"), std::string::npos);
+    const Outcome version = run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("bevel-render ", 0), 0u) << version.out;
 }
 
 // 16-bit grey samples of a PNG file, or nothing.

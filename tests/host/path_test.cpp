@@ -98,16 +98,67 @@ INSTANTIATE_TEST_SUITE_P(
                              {{{0, 0}, {3, 0}, {6, 0}, {6, 6}, {6, 12}}}}));
 
 TEST(SvgPath, ReportsErrors) {
-    for (const char* bad : {"L 0 0", "M 0 0 A 1 1 0 0 0 5 5", "M 0 0 L 1", "M 1e999 0 L 1 1",
+    for (const char* bad : {"L 0 0", "M 0 0 A 1 1 0 0 0 5", "M 0 0 L 1", "M 1e999 0 L 1 1",
                             "M 0 0 X 1 1", "M 0 0 L 1 1 L . 2"}) {
         EXPECT_THROW(bevelhost::parseSvgPath(bad), bevelhost::Error) << bad;
     }
     try {
-        bevelhost::parseSvgPath("M 0 0 L 5 5 A 1 1 0 0 0 5 5");
+        bevelhost::parseSvgPath("M 0 0 L 5 5 A 1 1 0 2 0 5 5");
         FAIL();
     } catch (const bevelhost::Error& e) {
-        EXPECT_STREQ(e.what(), "path data at character 14: arc commands are not supported");
+        EXPECT_STREQ(e.what(), "path data at character 21: expected an arc flag, 0 or 1");
     }
+}
+
+// Arcs against the circle or ellipse they lie on, worked out by hand: every
+// point on it, every chord within the tolerance, and the side SVG's flags
+// choose.
+TEST(SvgArc, FollowsTheEllipseTheFlagsChoose) {
+    const struct {
+        const char* data;
+        Point centre;
+        double rx, ry;
+        Point side;  // the arc's points lie on this side of its chord through (0, 0)
+    } cases[] = {
+        // Half circles from (0, 0) to (20, 0): sweep 1 runs through
+        // increasing angles, clockwise on a y-down canvas, so over the top.
+        {"M0 0 A10 10 0 0 1 20 0", {10, 0}, 10, 10, {0, -1}},
+        {"M0 0 A10 10 0 0 0 20 0", {10, 0}, 10, 10, {0, 1}},
+        // Radii too small to reach: enlarged to the half circle.
+        {"M0 0 A2 2 0 0 1 20 0", {10, 0}, 10, 10, {0, -1}},
+        // Compact flags, relative end point.
+        {"M0 0 a10 10 0 0120 0", {10, 0}, 10, 10, {0, -1}},
+        // A half ellipse, twice as wide as high.
+        {"M0 0 A20 10 0 0 1 40 0", {20, 0}, 20, 10, {0, -1}},
+        // The same ellipse turned a quarter: tall, the chord now vertical.
+        {"M0 0 A20 10 90 0 1 0 40", {0, 20}, 10, 20, {1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data);
+        const auto contours = bevelhost::parseSvgPath(c.data, 0.05);
+        ASSERT_EQ(contours.size(), 1u);
+        const Contour& arc = contours[0];
+        ASSERT_GT(arc.size(), 8u);
+        for (Point p : arc) {
+            const double dx = (p.x - c.centre.x) / c.rx, dy = (p.y - c.centre.y) / c.ry;
+            EXPECT_NEAR(dx * dx + dy * dy, 1.0, 1e-9);
+            EXPECT_GE(dot(p, c.side), -1e-9);
+        }
+        for (size_t i = 1; i < arc.size(); ++i) {
+            const Point mid = 0.5 * (arc[i - 1] + arc[i]);
+            const double dx = (mid.x - c.centre.x) / c.rx, dy = (mid.y - c.centre.y) / c.ry;
+            EXPECT_LT((1.0 - std::hypot(dx, dy)) * std::max(c.rx, c.ry), 0.05 + 1e-9);
+        }
+    }
+    // The large-arc flag takes the long way round a quarter chord.
+    const auto longWay = bevelhost::parseSvgPath("M10 0 A10 10 0 1 1 0 10", 0.05)[0];
+    const auto shortWay = bevelhost::parseSvgPath("M10 0 A10 10 0 0 1 0 10", 0.05)[0];
+    EXPECT_GT(longWay.size(), 2 * shortWay.size());
+    for (Point p : shortWay) EXPECT_GE(p.x + p.y, 10.0 - 1e-9);  // beyond the chord, round (0, 0)
+    // A zero radius is a line; an arc to its own start is nothing.
+    const auto line = bevelhost::parseSvgPath("M0 0 A0 5 0 0 1 10 0 L 5 5 A 3 3 0 0 1 5 5");
+    ASSERT_EQ(line.size(), 1u);
+    EXPECT_EQ(line[0].size(), 3u);
 }
 
 // Round half up: floor(v * 65536 + 1/2).

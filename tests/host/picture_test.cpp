@@ -258,17 +258,6 @@ TEST(LibraryErrors, HaveTextNamingTheCode) {
     }
 }
 
-TEST(Colours, ParsesHexAndRejectsTheRest) {
-    const bevelhost::Rgb c = bevelhost::parseColour("#0a7Bff");
-    EXPECT_EQ(c.r, 10);
-    EXPECT_EQ(c.g, 123);
-    EXPECT_EQ(c.b, 255);
-    EXPECT_EQ(bevelhost::parseColour("ffffff").g, 255);
-    for (const char* bad : {"", "#fff", "red", "#12345g", "#1234567"}) {
-        EXPECT_THROW(bevelhost::parseColour(bad), bevelhost::Error) << bad;
-    }
-}
-
 TEST(Styles, NamesAndNumbersMatchTheLibrary) {
     const struct {
         const char* name;

@@ -34,7 +34,7 @@ TEST(Settings, WrongSettingsNameTheirKey) {
         {{{"demo", "star"}, {"tilt", NAN}}, "\"tilt\" must be a finite number"},
         {{{"demo", "star"}, {"azimuth", true}}, "\"azimuth\" must be a number"},
         {{{"demo", "star"}, {"sunken", 1}}, "\"sunken\" must be true or false"},
-        {{{"demo", "star"}, {"face", "red"}}, "\"face\": colour 'red'"},
+        {{{"demo", "star"}, {"face", "reddish"}}, "\"face\": colour 'reddish'"},
         {{{"demo", "star"}, {"canvas", "10x"}}, "\"canvas\" must be"},
         {{{"demo", "star"}, {"canvas", {20000, 10}}}, "\"canvas\" must be"},
         {{{"demo", "star"}, {"canvas", {10.5, 10}}}, "\"canvas\" must be"},

@@ -8,6 +8,7 @@
 #include "bevelhost/demo_shapes.h"
 #include "bevelhost/error.h"
 #include "bevelhost/shape_file.h"
+#include "bevelhost/sizing.h"
 #include "bevelhost/text.h"
 #include "gallery.h"
 #include "options.h"
@@ -25,28 +26,39 @@ constexpr int kExitUsage = 2;
 
 using Scene = bevelhost::Placement;
 
-// The shape on its canvas, with room for `band` if the canvas is fitted.
-Scene sceneFor(const Request& req, const bevelhost::BandOptions& band) {
-    bevelhost::Shape shape;
-    std::optional<bevelhost::CanvasSize> asked, fromFile;
-    if (req.canvasWidth) asked = bevelhost::CanvasSize{*req.canvasWidth, *req.canvasHeight};
+void warn(const std::string& message) { std::cerr << "bevel-render: warning: " << message << "\n"; }
+
+// The source at a scale: text set at the scaled size, shapes flattened for
+// the scaled size and then scaled.
+bevelhost::ShapeFile loadScaled(const Request& req, double scale) {
+    bevelhost::ShapeFile source;
     switch (req.source) {
-        case Request::Source::Text:
-            shape = bevelhost::textShape(req.font, req.text, req.textSize, req.tolerance);
-            break;
-        case Request::Source::Demo:
-            shape = *bevelhost::demoShape(req.demo);
-            break;
-        case Request::Source::ShapeFile: {
-            bevelhost::ShapeFile file = bevelhost::loadShapeFile(req.shapeFile, req.tolerance);
-            shape = std::move(file.shape);
-            if (file.canvasWidth) {
-                fromFile = bevelhost::CanvasSize{*file.canvasWidth, *file.canvasHeight};
-            }
+        case Request::Source::Text: {
+            bevelhost::TextStyle style = req.textStyle;
+            style.size *= scale;
+            bevelhost::SetText set = bevelhost::setText(req.text, style, req.tolerance);
+            source.shape = std::move(set.shape);
+            source.warnings = std::move(set.warnings);
             break;
         }
+        case Request::Source::Demo:
+            source.shape = bevelhost::scaled(*bevelhost::demoShape(req.demo), scale);
+            break;
+        case Request::Source::ShapeFile:
+            source = bevelhost::loadShapeFile(req.shapeFile, req.tolerance / scale);
+            source.shape = bevelhost::scaled(std::move(source.shape), scale);
+            break;
     }
-    return bevelhost::placeOnCanvas(shape, asked, fromFile, band);
+    return source;
+}
+
+// The shape on its canvas, with room for `band` if the canvas is fitted.
+Scene sceneFor(const Request& req, const bevelhost::BandOptions& band) {
+    std::vector<std::string> warnings;
+    Scene scene = bevelhost::placeSized([&](double s) { return loadScaled(req, s); }, req.sizing,
+                                        band, &warnings);
+    for (const std::string& w : warnings) warn(w);
+    return scene;
 }
 
 void renderOne(const Request& req, const Scene& scene, Progress& progress) {
@@ -84,13 +96,13 @@ int run(Request req) {
         outer.placement = bevelhost::BandPlacement::Outer;
         const Scene scene = sceneFor(req, outer);
         writeGallery(req, renderBandGallery(scene.shape, scene.width, scene.height, req.settings,
-                                            req.font, progress));
+                                            req.labelFont, progress));
         return 0;
     }
     const Scene scene = sceneFor(req, req.settings.band);
     if (req.gallery) {
         writeGallery(req, renderGallery(scene.shape, scene.width, scene.height, req.settings,
-                                        req.galleryColumns, req.font, progress));
+                                        req.galleryColumns, req.labelFont, progress));
     } else {
         renderOne(req, scene, progress);
     }

@@ -2,10 +2,13 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 
 #include "CLI/CLI.hpp"
 #include "bevelhost/render.h"
+#include "bevelhost/sizing.h"
+#include "bevelhost/text.h"
 
 namespace bevelrender {
 
@@ -14,19 +17,19 @@ struct Request {
     enum class Source { Text, ShapeFile, Demo };
     Source source = Source::Demo;
     std::string text;
-    std::string font;
-    double textSize = 160.0;
-    std::string shapeFile;
+    bevelhost::TextStyle textStyle;
+    std::string shapeFile;  // JSON or SVG, "-" for standard input
     std::string demo;
     bool gallery = false;
     bool bandGallery = false;
     int galleryColumns = 5;
-    std::optional<int> canvasWidth, canvasHeight;
+    bevelhost::Sizing sizing;
     double tolerance = 0.1;
     bevelhost::RenderSettings settings;
     std::string mapsDir;
     std::string output;
     std::string backgroundFile;  // a PNG to lay the picture over, read by run()
+    std::string labelFont;       // the gallery's labels
 };
 
 // The picture's controls as CLI11 fills them (picture_options.cpp).
@@ -38,14 +41,17 @@ struct RawPictureOptions {
 
 // Raw option values as CLI11 fills them.
 struct RawOptions {
-    std::string text, font, shapeFile, demo, style = "plane", canvas, face, highlight, shadow,
-                                             mapsDir, output = "bevel.png";
+    std::string text, font, shapeFile, input, demo, style = "plane", canvas, face, highlight,
+                                                    shadow, mapsDir, align = "left",
+                                                    output = "bevel.png";
     std::string join = "miter", placement = "inner";
     double miterLimit = 4.0;
-    double textSize = 160.0, azimuth = 45.0, tilt = 30.0, band = 12.0, tolerance = 0.1;
-    int columns = 5;
+    double textSize = 160.0, azimuth = 45.0, tilt = 30.0, band = 12.0, tolerance = 0.1, scale = 1.0,
+           margin = 8.0, lineHeight = 0.0;
+    int columns = 5, width = 0, height = 0;
     bool gallery = false, bandGallery = false, sunken = false;
     RawPictureOptions picture;
+    std::set<std::string> given;  // options that appeared, even with an empty value
 };
 
 void defineOptions(CLI::App& app, RawOptions& raw);

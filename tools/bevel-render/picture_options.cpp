@@ -48,7 +48,7 @@ void definePictureOptions(CLI::App& app, RawPictureOptions& raw) {
                    "Shadow blend mode: normal, screen, multiply, overlay")
         ->capture_default_str();
     app.add_option("--background", raw.background,
-                   "Lay the picture over a colour #rrggbb or a PNG file, repeated from the "
+                   "Lay the picture over a CSS colour or a PNG file, repeated from the "
                    "top-left (default: transparent)");
     app.add_option("--zoom", raw.zoom,
                    "Write every pixel as a block this many pixels across, to look at single "

@@ -1,5 +1,6 @@
-// PNG files written whole or not at all: to a temporary name beside the
-// target, renamed over it when complete.
+// PNG files, encoded whole in memory and then written through
+// writeOutputFile (output_file.h): never half written, never replacing what
+// the path does not own.
 #pragma once
 
 #include <cstdint>
@@ -16,5 +17,9 @@ void writeGrey8Png(const std::string& path, int width, int height,
                    const std::vector<uint8_t>& grey);
 void writeGrey16Png(const std::string& path, int width, int height,
                     const std::vector<uint16_t>& grey);
+
+// Whether an output name suits a PNG file: "-", ".png" in any case, or no
+// extension at all (as devices and FIFOs have).
+bool isPngName(const std::string& path);
 
 }  // namespace bevelrender

@@ -52,25 +52,7 @@ void over(const uint8_t* top, uint8_t topAlpha, const uint8_t* under, uint8_t* o
     out[3] = integerFrom<uint8_t>(std::round(outA * 255.0));
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 }  // namespace
-
-Rgb parseColour(std::string_view text) {
-    std::string_view hex = text;
-    if (!hex.empty() && hex.front() == '#') hex.remove_prefix(1);
-    int v[6];
-    bool ok = hex.size() == 6;
-    for (size_t i = 0; ok && i < 6; ++i) ok = (v[i] = hexDigit(hex[i])) >= 0;
-    if (!ok) throw Error("colour '" + std::string(text) + "' is not of the form #rrggbb");
-    return {static_cast<uint8_t>(v[0] * 16 + v[1]), static_cast<uint8_t>(v[2] * 16 + v[3]),
-            static_cast<uint8_t>(v[4] * 16 + v[5])};
-}
 
 std::optional<BlendMode> parseBlendMode(std::string_view text) {
     if (text == "normal") return BlendMode::Normal;
@@ -91,8 +73,10 @@ ShadeTable::ShadeTable(const Colours& c, uint8_t level, double depth) : face_(c.
         }
         lift = std::clamp(lift * depth, -1.0, 1.0);
         lit_[static_cast<size_t>(i)] =
-            lift >= 0.0 ? toward(c.face, c.highlight, c.highlightMode, lift * c.highlightOpacity)
-                        : toward(c.face, c.shadow, c.shadowMode, -lift * c.shadowOpacity);
+            lift >= 0.0 ? toward(c.face, c.highlight, c.highlightMode,
+                                 lift * c.highlightOpacity * (c.highlight.a / 255.0))
+                        : toward(c.face, c.shadow, c.shadowMode,
+                                 -lift * c.shadowOpacity * (c.shadow.a / 255.0));
     }
 }
 
@@ -155,7 +139,10 @@ Image finishPicture(const ShadedPixels& pixels, const Coverage& coverage, Rgb fa
             px[0] = c.r;
             px[1] = c.g;
             px[2] = c.b;
-            px[3] = coverage.alpha[i];
+            // The face's own alpha makes the whole shape translucent.
+            px[3] = face.a == 255
+                        ? coverage.alpha[i]
+                        : integerFrom<uint8_t>(std::round(coverage.alpha[i] * (face.a / 255.0)));
         }
     }
     return img;
@@ -176,7 +163,8 @@ void layOver(Image& picture, const Background& background) {
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
             uint8_t* d = &picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4];
-            uint8_t b[4] = {background.colour.r, background.colour.g, background.colour.b, 255};
+            uint8_t b[4] = {background.colour.r, background.colour.g, background.colour.b,
+                            background.colour.a};
             if (background.kind == Background::Kind::Picture) {
                 const size_t j =
                     (static_cast<size_t>(y % under.height) * under.width + x % under.width) * 4;

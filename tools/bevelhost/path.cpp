@@ -15,6 +15,8 @@ namespace {
 // the point limit, not the time, stops a path of many such curves.
 constexpr int kMaxSteps = 4096;
 
+constexpr double kPi = 3.14159265358979323846;
+
 double length(Point p) { return std::hypot(p.x, p.y); }
 
 // A uniform split into n chords keeps a curve within |B''|max / (8 n^2) of
@@ -28,6 +30,18 @@ int stepsForBend(double maxSecondDerivative, double tolerance) {
 void require(Point p) {
     if (!withinInputRange(p)) throw Error(inputRangeProblem(p));
 }
+
+// Chords of angle a on a circle of radius r stay within r (1 - cos(a / 2))
+// of it; an ellipse keeps within that of its larger radius.
+int arcSteps(double sweepRadians, double radius, double tolerance) {
+    const double step = tolerance >= radius ? kPi / 2.0 : 2.0 * std::acos(1.0 - tolerance / radius);
+    const double n = std::ceil(std::abs(sweepRadians) / std::min(step, kPi / 2.0));
+    if (!(n >= 1.0)) return 1;
+    return n > kMaxSteps ? kMaxSteps : static_cast<int>(n);
+}
+
+// The angle from u to v, -pi to pi.
+double angleBetween(Point u, Point v) { return std::atan2(cross(u, v), dot(u, v)); }
 
 }  // namespace
 
@@ -92,6 +106,51 @@ void PathBuilder::cubicTo(Point c1, Point c2, Point end) {
         const double t = static_cast<double>(i) / n;
         const double s = 1.0 - t;
         lineTo(s * s * s * p0 + 3.0 * s * s * t * c1 + 3.0 * s * t * t * c2 + t * t * t * end);
+    }
+    lineTo(end);
+}
+
+// The endpoint form converted to the centre form, as the SVG
+// implementation notes give it.
+void PathBuilder::arcTo(double rx, double ry, double rotationDegrees, bool largeArc, bool sweep,
+                        Point end) {
+    const Point p0 = current_;
+    rx = std::abs(rx);
+    ry = std::abs(ry);
+    if (p0.x == end.x && p0.y == end.y) return;
+    if (rx == 0.0 || ry == 0.0 || !std::isfinite(rx) || !std::isfinite(ry)) {
+        lineTo(end);
+        return;
+    }
+    const double phi = rotationDegrees * (kPi / 180.0);
+    const double cosPhi = std::cos(phi), sinPhi = std::sin(phi);
+    // The start point in the ellipse's axes, relative to the chord's middle.
+    const Point half = 0.5 * (p0 - end);
+    const Point q{cosPhi * half.x + sinPhi * half.y, -sinPhi * half.x + cosPhi * half.y};
+    const double reach = (q.x * q.x) / (rx * rx) + (q.y * q.y) / (ry * ry);
+    if (reach > 1.0) {
+        rx *= std::sqrt(reach);
+        ry *= std::sqrt(reach);
+    }
+    const double rx2 = rx * rx, ry2 = ry * ry;
+    const double across = rx2 * q.y * q.y + ry2 * q.x * q.x;
+    double k = across > 0.0 ? std::sqrt(std::max(0.0, (rx2 * ry2 - across) / across)) : 0.0;
+    if (largeArc == sweep) k = -k;
+    const Point c{k * rx * q.y / ry, -k * ry * q.x / rx};
+    const Point mid = 0.5 * (p0 + end);
+    const Point centre{cosPhi * c.x - sinPhi * c.y + mid.x, sinPhi * c.x + cosPhi * c.y + mid.y};
+    const Point u{(q.x - c.x) / rx, (q.y - c.y) / ry};
+    const Point v{(-q.x - c.x) / rx, (-q.y - c.y) / ry};
+    const double start = angleBetween({1.0, 0.0}, u);
+    double span = angleBetween(u, v);
+    if (!sweep && span > 0.0) span -= 2.0 * kPi;
+    if (sweep && span < 0.0) span += 2.0 * kPi;
+
+    const int n = arcSteps(span, std::max(rx, ry), tolerance_);
+    for (int i = 1; i < n; ++i) {
+        const double t = start + span * i / n;
+        const double ex = rx * std::cos(t), ey = ry * std::sin(t);
+        lineTo({centre.x + cosPhi * ex - sinPhi * ey, centre.y + sinPhi * ex + cosPhi * ey});
     }
     lineTo(end);
 }

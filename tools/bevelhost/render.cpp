@@ -43,14 +43,6 @@ void requirePictureControls(const RenderSettings& s) {
     }
 }
 
-// How far the painted region reaches beyond the shape's bounds on any side.
-double reachOutside(const Shape& shape, const BandOptions& band) {
-    if (band.placement == BandPlacement::Inner) return 0.0;
-    const Bounds s = boundsOf(shape);
-    const Bounds p = paintedBounds(shape, band);
-    return std::max({s.minX - p.minX, s.minY - p.minY, p.maxX - s.maxX, p.maxY - s.maxY, 0.0});
-}
-
 }  // namespace
 
 PreparedShape prepareShape(const Shape& shape, int width, int height, const BandOptions& band) {
@@ -136,6 +128,13 @@ Shape centredOn(const Shape& shape, int width, int height) {
     const Point offset{std::round((width - (b.maxX - b.minX)) / 2.0 - b.minX),
                        std::round((height - (b.maxY - b.minY)) / 2.0 - b.minY)};
     return translated(shape, offset);
+}
+
+double reachOutside(const Shape& shape, const BandOptions& band) {
+    if (band.placement == BandPlacement::Inner) return 0.0;
+    const Bounds s = boundsOf(shape);
+    const Bounds p = paintedBounds(shape, band);
+    return std::max({s.minX - p.minX, s.minY - p.minY, p.maxX - s.maxX, p.maxY - s.maxY, 0.0});
 }
 
 Placement placeOnCanvas(const Shape& shape, std::optional<CanvasSize> asked,

@@ -134,6 +134,20 @@ const std::array kSettings{
     Setting{"font", [](const json& v, std::string_view k, JobSettings& s) { s.font = text(v, k); }},
     Setting{"size",
             [](const json& v, std::string_view k, JobSettings& s) { s.size = positive(v, k); }},
+    Setting{"line-height", [](const json& v, std::string_view k,
+                              JobSettings& s) { s.lineHeight = positive(v, k); }},
+    Setting{"align",
+            [](const json& v, std::string_view k, JobSettings& s) {
+                const std::string a = text(v, k);
+                if (a == "left")
+                    s.align = TextAlign::Left;
+                else if (a == "center" || a == "centre")
+                    s.align = TextAlign::Center;
+                else if (a == "right")
+                    s.align = TextAlign::Right;
+                else
+                    bad(k, "must be \"left\", \"center\" or \"right\"");
+            }},
     Setting{"demo",
             [](const json& v, std::string_view k, JobSettings& s) {
                 s.source = JobSettings::Source::Demo;
@@ -191,6 +205,14 @@ const std::array kSettings{
                          JobSettings& s) { s.render.colours.shadow = colour(v, k); }},
     Setting{"canvas",
             [](const json& v, std::string_view k, JobSettings& s) { s.canvas = canvas(v, k); }},
+    Setting{"width", [](const json& v, std::string_view k,
+                        JobSettings& s) { s.sizing.fitWidth = wholeIn(v, k, 1, 16384); }},
+    Setting{"height", [](const json& v, std::string_view k,
+                         JobSettings& s) { s.sizing.fitHeight = wholeIn(v, k, 1, 16384); }},
+    Setting{"scale", [](const json& v, std::string_view k,
+                        JobSettings& s) { s.sizing.scale = positive(v, k); }},
+    Setting{"margin", [](const json& v, std::string_view k,
+                         JobSettings& s) { s.sizing.margin = numberIn(v, k, 0.0, 16384.0); }},
     Setting{"tolerance",
             [](const json& v, std::string_view k, JobSettings& s) {
                 s.tolerance = positive(v, k);
@@ -270,7 +292,11 @@ bool isOneContour(const json& list) {
 ShapeFile inlineShape(const json& v, double tolerance) {
     const std::string source = "setting \"shape\"";
     try {
-        if (v.is_string()) return {Shape{parseSvgPath(v.get<std::string>(), tolerance)}, {}, {}};
+        if (v.is_string()) {
+            ShapeFile file;
+            file.shape.contours = parseSvgPath(v.get<std::string>(), tolerance);
+            return file;
+        }
         if (v.is_array()) {
             const json doc{{"contours", isOneContour(v) ? json::array({v}) : v}};
             return shapeFromDocument(doc, tolerance, source);
@@ -282,7 +308,19 @@ ShapeFile inlineShape(const json& v, double tolerance) {
     }
 }
 
+bool isSvgText(std::string_view s) {
+    const size_t i = s.find_first_not_of(" \t\r\n");
+    return i != std::string_view::npos && s[i] == '<';
+}
+
 ShapeFile loadShape(const json& v, double tolerance) {
+    if (v.is_string() && isSvgText(v.get<std::string>())) {
+        try {
+            return shapeFromText(v.get<std::string>(), tolerance, "setting \"shape\"");
+        } catch (const Error& e) {
+            throw SettingsError(e.what());
+        }
+    }
     if (v.is_string() && !isPathData(v.get<std::string>())) {
         return loadShapeFile(v.get<std::string>(), tolerance);
     }
@@ -308,22 +346,40 @@ JobSettings readJobSettings(const json& settings) {
     return s;
 }
 
-RenderJob prepareJob(const JobSettings& s) {
-    ShapeFile source;
-    switch (s.source) {
-        case JobSettings::Source::Text:
-            source.shape = textShape(s.font, s.text, s.size, s.tolerance);
-            break;
-        case JobSettings::Source::Demo:
-            source.shape = *demoShape(s.demo);
-            break;
-        case JobSettings::Source::Shape:
-            source = loadShape(s.shape, s.tolerance);
-            break;
+RenderJob prepareJob(const JobSettings& s, std::vector<std::string>* warnings) {
+    if (s.sizing.scale != 1.0 && (s.sizing.fitWidth || s.sizing.fitHeight)) {
+        throw SettingsError("setting \"scale\" and \"width\" or \"height\" exclude each other");
     }
-    std::optional<CanvasSize> fromFile;
-    if (source.canvasWidth) fromFile = CanvasSize{*source.canvasWidth, *source.canvasHeight};
-    Placement placed = placeOnCanvas(source.shape, s.canvas, fromFile, s.render.band);
+    if (s.canvas && (s.sizing.fitWidth || s.sizing.fitHeight)) {
+        throw SettingsError("setting \"canvas\" and \"width\" or \"height\" exclude each other");
+    }
+    const auto source = [&](double scale) {
+        ShapeFile file;
+        switch (s.source) {
+            case JobSettings::Source::Text: {
+                TextStyle style;
+                style.font = s.font;
+                style.size = s.size * scale;
+                style.lineHeight = s.lineHeight;
+                style.align = s.align;
+                SetText set = setText(s.text, style, s.tolerance);
+                file.shape = std::move(set.shape);
+                file.warnings = std::move(set.warnings);
+                break;
+            }
+            case JobSettings::Source::Demo:
+                file.shape = scaled(*demoShape(s.demo), scale);
+                break;
+            case JobSettings::Source::Shape:
+                file = loadShape(s.shape, s.tolerance / scale);
+                file.shape = scaled(std::move(file.shape), scale);
+                break;
+        }
+        return file;
+    };
+    Sizing sizing = s.sizing;
+    sizing.canvas = s.canvas;
+    Placement placed = placeSized(source, sizing, s.render.band, warnings);
     return {std::move(placed.shape), placed.width, placed.height, s.render, s.output, s.maps,
             s.backgroundFile};
 }

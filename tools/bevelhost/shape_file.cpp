@@ -1,15 +1,18 @@
 #include "bevelhost/shape_file.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "bevelhost/error.h"
 #include "bevelhost/numbers.h"
 #include "bevelhost/path.h"
+#include "bevelhost/svg_document.h"
 #include "bevelhost/work_limits.h"
 
 namespace bevelhost {
@@ -68,7 +71,7 @@ struct Reader {
             if (list[i].is_string()) {
                 try {
                     for (auto& c : parseSvgPath(list[i].get<std::string>(), tolerance,
-                                                           kMaxShapePoints - points)) {
+                                                kMaxShapePoints - points)) {
                         add(std::move(c), shape);
                     }
                 } catch (const Error& e) {
@@ -95,30 +98,78 @@ struct Reader {
 std::string tooLargeText() { return "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB"; }
 
 std::string readWhole(const std::string& path, const Reader& r) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw Error("cannot read shape file '" + path + "': " + std::strerror(errno));
-    // The size is checked before the file is read, and the reading stops at
-    // the limit too, in case the file grows meanwhile or is not a plain file.
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size > kMaxFileBytes) r.fail(tooLargeText());
+    std::ifstream file;
+    if (path != "-") {
+        file.open(path, std::ios::binary);
+        if (!file) throw Error("cannot read shape file '" + path + "': " + std::strerror(errno));
+        // The size is checked before the file is read, and the reading stops
+        // at the limit too, in case the file grows meanwhile or is not a
+        // plain file.
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(path, ec);
+        if (!ec && size > kMaxFileBytes) r.fail(tooLargeText());
+    }
+    std::istream& in = path == "-" ? std::cin : file;
     std::string text;
     char chunk[1 << 16];
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
         text.append(chunk, static_cast<size_t>(in.gcount()));
         if (text.size() > kMaxFileBytes) r.fail(tooLargeText());
     }
+    if (in.bad()) r.fail(std::strerror(errno));
     return text;
+}
+
+// XML starts with "<" after any blanks and byte-order mark; JSON cannot.
+bool looksLikeXml(const std::string& text) {
+    size_t i = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    return i < text.size() && text[i] == '<';
+}
+
+ShapeFile shapeFromSvg(const std::string& text, double tolerance, const std::string& name,
+                       const Reader& r) {
+    SvgDocument doc;
+    try {
+        doc = readSvgDocument(text, tolerance);
+    } catch (const Error& e) {
+        r.fail(e.what());
+    }
+    ShapeFile file;
+    file.shape = std::move(doc.shape);
+    if (doc.width && doc.height) {
+        // A canvas of a fraction of a pixel more takes the whole pixel.
+        const double w = std::ceil(*doc.width - 1e-9), h = std::ceil(*doc.height - 1e-9);
+        if (!(w >= 1 && w <= kMaxCanvasSide && h >= 1 && h <= kMaxCanvasSide)) {
+            r.fail("the canvas of " + shortNumber(*doc.width) + " x " + shortNumber(*doc.height) +
+                   " pixels is beyond 1 to " + std::to_string(kMaxCanvasSide));
+        }
+        file.canvasWidth = integerFrom<int>(w);
+        file.canvasHeight = integerFrom<int>(h);
+    }
+    if (!doc.unread.empty()) file.warnings.push_back(name + ": not read: " + doc.unread);
+    return file;
 }
 
 }  // namespace
 
 ShapeFile loadShapeFile(const std::string& path, double tolerance) {
-    const std::string source = "shape file '" + path + "'";
+    const std::string name = path == "-" ? "standard input" : path;
+    const std::string source = path == "-" ? name : "shape file '" + path + "'";
+    return shapeFromText(readWhole(path, Reader{source}), tolerance, name);
+}
+
+ShapeFile shapeFromText(const std::string& text, double tolerance, const std::string& name) {
+    if (looksLikeXml(text)) {
+        const std::string source =
+            name == "standard input" ? "SVG on " + name : "SVG file '" + name + "'";
+        return shapeFromSvg(text, tolerance, name, Reader{source});
+    }
+    const std::string source = name == "standard input" ? name : "shape file '" + name + "'";
     const Reader r{source};
     json doc;
     try {
-        doc = json::parse(readWhole(path, r));
+        doc = json::parse(text);
     } catch (const json::exception& e) {
         r.fail(e.what());
     }

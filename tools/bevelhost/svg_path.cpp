@@ -1,5 +1,4 @@
-// SVG path data: the commands of lines and Bézier curves.  Arcs are not
-// supported and are reported as such.
+// SVG path data: the commands of lines, Bézier curves and elliptical arcs.
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -87,6 +86,15 @@ class PathScanner {
         return *value;
     }
 
+    // An arc's flag: one "0" or "1", which needs no separator after it.
+    bool flag() {
+        skipSeparators();
+        if (pos_ >= data_.size() || (data_[pos_] != '0' && data_[pos_] != '1')) {
+            fail("expected an arc flag, 0 or 1");
+        }
+        return data_[pos_++] == '1';
+    }
+
     Point point() {
         const double x = number();
         const double y = number();
@@ -119,8 +127,7 @@ void readCommands(PathScanner& in, PathBuilder& path) {
             previous = 'Z';
             continue;
         }
-        if (op == 'A') in.fail("arc commands are not supported");
-        if (std::string_view("MLHVCSQT").find(op) == std::string_view::npos) {
+        if (std::string_view("MLHVCSQTA").find(op) == std::string_view::npos) {
             in.fail(std::string("unknown command '") + cmd + "'");
         }
         // A command's arguments may repeat; an M's repeats are L's.
@@ -167,6 +174,15 @@ void readCommands(PathScanner& in, PathBuilder& path) {
                     const bool smooth = previous == 'Q' || previous == 'T';
                     control = smooth ? reflect(lastControl, path.current()) : path.current();
                     path.quadTo(control, base + in.point());
+                    break;
+                }
+                case 'A': {
+                    const double rx = in.number();
+                    const double ry = in.number();
+                    const double rotation = in.number();
+                    const bool largeArc = in.flag();
+                    const bool sweep = in.flag();
+                    path.arcTo(rx, ry, rotation, largeArc, sweep, base + in.point());
                     break;
                 }
             }

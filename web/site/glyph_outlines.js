@@ -1,47 +1,16 @@
 // Text as SVG path data for the host's path reader, from a font parsed by
-// opentype.js.  TrueType outlines are scaled and decomposed with FreeType's
-// own fixed-point arithmetic (unhinted, as bevel-render loads them), so the
-// page's text has bevel-render's points exactly: 26.6 pixel coordinates,
-// integer midpoints between off-curve points, the unhinted advance in 16.16
-// and the 'kern' table's pairs.  CFF outlines are scaled to 26.6 as well.
+// opentype.js, with bevel-render's arithmetic: outline points in font units
+// (unhinted, conic midpoints in whole font units, as FreeType decomposes
+// them) scaled by size / units per em, each glyph's advance its width plus
+// the font's kerning with the next glyph, in font units, scaled once.  That
+// is what bevel-render's HarfBuzz shaping gives a line of text that needs
+// only kerning; ligatures, marks and other scripts are bevel-render's alone.
 (function (root) {
     'use strict';
 
-    // FreeType's FT_MulFix: (a * b + 0x8000 - (a * b < 0)) >> 16.  Products
-    // here stay below 2^53, so doubles hold them exactly.
-    function mulFix(a, b) {
-        const ab = a * b;
-        return Math.floor((ab + 0x8000 - (ab < 0 ? 1 : 0)) / 65536);
-    }
-
-    // FT_DivFix: (|a| * 65536 + |b| / 2) / |b| with the sign of a / b.
-    function divFix(a, b) {
-        const negative = (a < 0) !== (b < 0);
-        a = Math.abs(a);
-        b = Math.abs(b);
-        const q = b > 0 ? Math.floor((a * 65536 + Math.floor(b / 2)) / b) : 0x7fffffff;
-        return negative ? -q : q;
-    }
-
-    // FT_MulDiv: (|a| * |b| + |c| / 2) / |c| with the sign of the result.
-    function mulDiv(a, b, c) {
-        const negative = (a < 0) !== (b < 0) !== (c < 0);
-        a = Math.abs(a);
-        b = Math.abs(b);
-        c = Math.abs(c);
-        const d = c > 0 ? Math.floor((a * b + Math.floor(c / 2)) / c) : 0x7fffffff;
-        return negative ? -d : d;
-    }
-
-    // The 16.16 scale of FT_Set_Char_Size(face, 0, size26, 72, 72).
-    function scaleFor(font, pixelSize) {
-        const size26 = Math.round(pixelSize * 64);
-        return {size26: size26, scale: divFix(size26, font.unitsPerEm)};
-    }
-
     // Points of a simple TrueType glyph (or of a composite whose parts are
-    // only moved), each scaled on its own as FreeType scales them.
-    function scaledTrueTypeContours(font, glyph, scale) {
+    // only moved), in font units.
+    function fontUnitContours(font, glyph) {
         glyph.path;  // opentype.js parses the points on first use
         if (glyph.isComposite && glyph.components) {
             let contours = [];
@@ -49,20 +18,17 @@
                 const part = font.glyphs.get(c.glyphIndex);
                 const moved = c.xScale === 1 && c.yScale === 1 && !c.scale01 && !c.scale10;
                 if (!moved) return null;
-                const dx = mulFix(c.dx, scale);
-                const dy = mulFix(c.dy, scale);
-                const inner = scaledTrueTypeContours(font, part, scale);
+                const inner = fontUnitContours(font, part);
                 if (!inner) return null;
-                contours = contours.concat(
-                    inner.map((contour) =>
-                        contour.map((p) => ({x: p.x + dx, y: p.y + dy, onCurve: p.onCurve}))));
+                contours = contours.concat(inner.map(
+                    (contour) => contour.map((p) => ({x: p.x + c.dx, y: p.y + c.dy, onCurve: p.onCurve}))));
             }
             return contours;
         }
         const contours = [];
         let current = [];
         for (const p of glyph.points || []) {
-            current.push({x: mulFix(p.x, scale), y: mulFix(p.y, scale), onCurve: p.onCurve});
+            current.push({x: p.x, y: p.y, onCurve: p.onCurve});
             if (p.lastPointOfContour) {
                 contours.push(current);
                 current = [];
@@ -120,11 +86,10 @@
         sink.lineTo(start);
     }
 
-    // CFF and other outlines: opentype.js's path commands in font units,
-    // scaled to 26.6 (y up, as TrueType points are).
-    function cffCommands(glyph, scale, sink) {
-        const s = (v) => mulFix(Math.round(v), scale);
-        const pt = (x, y) => ({x: s(x), y: s(y)});
+    // CFF and other outlines: opentype.js's path commands in font units
+    // (y up, as TrueType points are).
+    function cffCommands(glyph, sink) {
+        const pt = (x, y) => ({x: Math.round(x), y: Math.round(y)});
         let start = null;
         for (const c of glyph.getPath(0, 0, glyph.path.unitsPerEm || 1000).commands) {
             // getPath flips y; undo it so that the sink sees font-space y up.
@@ -144,11 +109,11 @@
     }
 
     // Path data that the host's reader turns into exactly the contours that
-    // bevel-render's FreeType sink builds: absolute commands, each point
-    // pen + v / 64 with y down, Z after each contour.
-    function pathSink(pen) {
+    // bevel-render's sink builds: absolute commands, each point
+    // pen + v * scale with y down, Z after each contour.
+    function pathSink(penX, scale) {
         const parts = [];
-        const xy = (v) => String(pen.x + v.x / 64) + ' ' + String(pen.y - v.y / 64);
+        const xy = (v) => String(penX + v.x * scale) + ' ' + String(0 - v.y * scale);
         return {
             parts: parts,
             moveTo: (p) => parts.push('M' + xy(p)),
@@ -158,56 +123,64 @@
         };
     }
 
+    // Pair kerning as HarfBuzz applies it to Latin text: the GPOS lookups
+    // of the Latin script (or the default one), else the 'kern' table.
+    function kerningOf(font) {
+        const position = font.position;
+        const tables = position && font.tables.gpos
+                           ? position.getKerningTables('latn') || position.getKerningTables('DFLT')
+                           : null;
+        if (tables && tables.length) {
+            return (left, right) => position.getKerningValue(tables, left.index, right.index) || 0;
+        }
+        const pairs = font.kerningPairs || {};
+        return (left, right) => pairs[left.index + ',' + right.index] || 0;
+    }
+
     function codePoints(text) {
         return Array.from(text, (ch) => ch.codePointAt(0));
     }
 
-    function kerning(font, left, right) {
-        const pairs = font.kerningPairs || {};
-        return pairs[left + ',' + right] || 0;
-    }
-
     // The text set on one line at `pixelSize` pixels per em, baseline at
-    // y = 0, pen from x = 0.  Returns {pathData, evenOdd: false}.
+    // y = 0, pen from x = 0.  Returns the path data.
     function textPathData(font, text, pixelSize) {
         if (!(pixelSize > 0) || !isFinite(pixelSize)) {
             throw new Error('the text size must be a positive number of pixels');
         }
-        const {scale} = scaleFor(font, pixelSize);
+        const scale = pixelSize / font.unitsPerEm;
         const trueType = font.outlinesFormat === 'truetype';
-        const pen = {x: 0, y: 0};
+        // A character the font lacks draws nothing and takes no room.
+        const glyphs = codePoints(text)
+                           .map((cp) => font.charToGlyph(String.fromCodePoint(cp)))
+                           .filter((glyph) => glyph.index !== 0);
+        const kerning = kerningOf(font);
+        let pen = 0;
         const pieces = [];
-        let previous = 0;
-        for (const cp of codePoints(text)) {
-            const glyph = font.charToGlyph(String.fromCodePoint(cp));
-            const index = glyph.index;
-            if (previous !== 0 && font.kerningPairs) {
-                pen.x += mulFix(kerning(font, previous, index), scale) / 64;
-            }
-            const sink = pathSink(pen);
-            const contours = trueType ? scaledTrueTypeContours(font, glyph, scale) : null;
+        glyphs.forEach((glyph, i) => {
+            const sink = pathSink(pen, scale);
+            const contours = trueType ? fontUnitContours(font, glyph) : null;
             if (contours) {
                 // FreeType moves the outline so that the left side bearing
                 // point sits at x = 0.
-                const shift = mulFix((glyph.xMin || 0) - (glyph.leftSideBearing || 0), scale);
+                const shift = (glyph.xMin || 0) - (glyph.leftSideBearing || 0);
                 for (const contour of contours) {
                     decomposeContour(shift ? contour.map((p) => ({...p, x: p.x - shift})) : contour,
                                      sink);
                     sink.parts.push('Z');
                 }
             } else {
-                cffCommands(glyph, scale, sink);
+                cffCommands(glyph, sink);
                 sink.parts.push('Z');
             }
             pieces.push(sink.parts.join(''));
-            // The unhinted advance in 16.16 pixels, FreeType's linearHoriAdvance.
-            pen.x += mulDiv(glyph.advanceWidth || 0, scale, 64) / 65536;
-            previous = index;
-        }
+            const next = glyphs[i + 1];
+            const kern = next ? kerning(glyph, next) : 0;
+            pen += ((glyph.advanceWidth || 0) + kern) * scale;
+        });
         return pieces.join('');
     }
 
-    const api = {textPathData: textPathData, mulFix: mulFix, divFix: divFix, mulDiv: mulDiv};
+    const api = {textPathData: textPathData};
     root.BevelGlyphs = api;
     if (typeof module !== 'undefined' && module.exports) module.exports = api;
 })(typeof self !== 'undefined' ? self : globalThis);
