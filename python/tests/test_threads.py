@@ -66,7 +66,7 @@ def test_targets_in_threads_equal_serial_targets():
 
 
 def test_the_gil_is_released_while_a_picture_renders():
-    big = {"text": "Wide", "size": 1400, "band": 90, "style": "arc"}
+    big = {"text": "Wide", "size": 1400, "band": 90, "style": "arc", "samples": 1}
     start = time.perf_counter()
     bevel.render(big)
     alone = time.perf_counter() - start
