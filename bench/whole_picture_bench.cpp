@@ -104,8 +104,18 @@ std::string convertPolygon(const bevelhost::Shape& shape) {
     return s.str();
 }
 
+struct Encoding {
+    const char* name;
+    bevelrender::Compression compression;
+    double seconds = 0;
+    uintmax_t bytes = 0;
+};
+
 struct Stages {
     double facets = 0, coverage = 0, map = 0, compose = 0, encode = 0;
+    std::vector<Encoding> encodings{{"fast", bevelrender::Compression::Fast},
+                                    {"default", bevelrender::Compression::Default},
+                                    {"best", bevelrender::Compression::Best}};
 };
 
 // drawPicture's steps one after another, each timed on its own.
@@ -142,6 +152,11 @@ Stages timeStages(const bevelhost::Shape& shape, const Options& o, const std::st
         s.compose = std::min(s.compose, seconds(inVisitor + (t2 - t1)));
     }
     s.encode = best(o.runs, [&] { bevelrender::writeRgbaPng(png, picture); });
+    for (Encoding& e : s.encodings) {
+        e.seconds = best(o.runs, [&] { bevelrender::writeRgbaPng(png, picture, e.compression); });
+        e.bytes = std::filesystem::file_size(png);
+    }
+    bevelrender::writeRgbaPng(png, picture);
     return s;
 }
 
@@ -218,6 +233,10 @@ int main(int argc, char** argv) {
     std::printf("  compose      %8.4f s\n", s.compose);
     std::printf("  encode       %8.4f s\n", s.encode);
     std::printf("  sum          %8.4f s\n", s.facets + s.map + s.coverage + s.compose + s.encode);
+    std::printf("--compression: encode time, file size\n");
+    for (const Encoding& e : s.encodings) {
+        std::printf("  %-10s %8.4f s %10ju bytes\n", e.name, e.seconds, e.bytes);
+    }
     std::cout << "load average after: " << loadAverage() << "\n";
     if (o.keep.empty()) fs::remove_all(dir);
     return 0;
