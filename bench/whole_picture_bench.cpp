@@ -23,6 +23,7 @@
 #include "bevelhost/demo_shapes.h"
 #include "bevelhost/face_level.h"
 #include "bevelhost/facets.h"
+#include "bevelhost/parallel.h"
 #include "bevelhost/render.h"
 #include "bevelhost/sampled_map.h"
 #include "bevelhost/work_limits.h"
@@ -113,17 +114,21 @@ struct Encoding {
 
 struct Stages {
     double facets = 0, coverage = 0, map = 0, compose = 0, encode = 0;
+    double threads = 0, parallelCoverage = 0, parallelPicture = 0;
     std::vector<Encoding> encodings{{"fast", bevelrender::Compression::Fast},
                                     {"default", bevelrender::Compression::Default},
                                     {"best", bevelrender::Compression::Best}};
 };
 
-// drawPicture's steps one after another, each timed on its own.
+// drawPicture's steps one after another on one thread, each timed on its
+// own; then the parallel ones on all threads.
 Stages timeStages(const bevelhost::Shape& shape, const Options& o, const std::string& png) {
     bevelhost::RenderSettings settings;
     settings.band.width = o.band;
     const int w = o.size, h = o.size;
     Stages s;
+    s.threads = bevelhost::hostThreads();
+    bevelhost::limitHostThreads(1);
     std::vector<bevelhost::Facet> facets;
     s.facets = best(o.runs, [&] {
         facets = bevelhost::buildBandFacets(shape, settings.band, bevelhost::maxFacets(w, h));
@@ -152,6 +157,10 @@ Stages timeStages(const bevelhost::Shape& shape, const Options& o, const std::st
         s.compose = std::min(s.compose, seconds(inVisitor + (t2 - t1)));
     }
     s.encode = best(o.runs, [&] { bevelrender::writeRgbaPng(png, picture); });
+    bevelhost::limitHostThreads(0);
+    s.parallelCoverage = best(o.runs, [&] { coverage = bevelhost::computeCoverage(shape, w, h); });
+    const bevelhost::PreparedShape prepared = bevelhost::prepareShape(shape, w, h, settings.band);
+    s.parallelPicture = best(o.runs, [&] { picture = bevelhost::drawPicture(prepared, settings); });
     for (Encoding& e : s.encodings) {
         e.seconds = best(o.runs, [&] { bevelrender::writeRgbaPng(png, picture, e.compression); });
         e.bytes = std::filesystem::file_size(png);
@@ -226,13 +235,16 @@ int main(int argc, char** argv) {
     std::printf("ImageMagick    %8.3f s  (%s bytes)\n", magick,
                 std::to_string(fs::file_size(theirs)).c_str());
     std::printf("ratio          %8.2f  (ImageMagick / bevel-render)\n", magick / bevel);
-    std::printf("stages, in this process:\n");
+    std::printf("stages, in this process, on one thread:\n");
     std::printf("  facets       %8.4f s\n", s.facets);
     std::printf("  map          %8.4f s\n", s.map);
     std::printf("  coverage     %8.4f s\n", s.coverage);
     std::printf("  compose      %8.4f s\n", s.compose);
     std::printf("  encode       %8.4f s\n", s.encode);
     std::printf("  sum          %8.4f s\n", s.facets + s.map + s.coverage + s.compose + s.encode);
+    std::printf("on %g threads:\n", s.threads);
+    std::printf("  coverage     %8.4f s\n", s.parallelCoverage);
+    std::printf("  map+compose  %8.4f s\n", s.parallelPicture);
     std::printf("--compression: encode time, file size\n");
     for (const Encoding& e : s.encodings) {
         std::printf("  %-10s %8.4f s %10ju bytes\n", e.name, e.seconds, e.bytes);
