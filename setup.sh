@@ -19,6 +19,11 @@ packages+=(gcc-multilib g++-multilib g++-mingw-w64-i686 wine wine32:i386)
 # Boost's header-only polygon library for the fill rules.
 packages+=(libfreetype-dev fonts-dejavu-core libpng-dev libcli11-dev nlohmann-json3-dev)
 packages+=(libboost-dev)
+# zlib's own header for bevel-render's PNG compression strategy (libpng-dev
+# pulls it in; named here because we include it).
+packages+=(zlib1g-dev)
+# The whole-picture benchmark's baseline: ImageMagick's convert.
+packages+=(imagemagick)
 # The Python package bevel: pybind11 and the interpreter's headers to build
 # it, numpy at run time, pytest, Pillow and Dask's distributed for its tests,
 # setuptools, pip and venv for `pip install --no-build-isolation .`.

@@ -35,8 +35,14 @@ class LibraryTarget {
     // Throws Error with the library's error text if the fill fails.
     void fill(const FixedFacet& facet);
 
+    // Binds another bitmap of the same size, style and light, so that one
+    // thread can draw into several buffers in turn.
+    void bind(void* pixels);
+
   private:
     std::unique_lock<std::mutex> lock_;
+    int width_, height_, style_;
+    Light light_;
 };
 
 // For code that calls bevel.h itself (the Python binding's Target): holds the

@@ -4,9 +4,10 @@
 // memory of the picture.  Drawn in strips of a few pixel rows (and, on very
 // wide pictures, in tiles across each strip) it takes one strip: facets are
 // binned by the strips their rows cover and translated into each strip in
-// 16.16 fixed point.  Each tile goes to the visitor as soon as it is drawn;
-// tiles share nothing but the bins, so they could be drawn side by side.
-// Like every draw, this holds the library's lock while it runs.
+// 16.16 fixed point.  Each tile goes to the visitor as soon as it is drawn.
+// The library draws the tiles in order on the calling thread, holding its
+// lock; the host's own work (the region's samples before, the visitor
+// after) runs on other threads, several tiles at once (see parallel.h).
 #pragma once
 
 #include <cstdint>
@@ -38,6 +39,8 @@ struct SampleTile {
     uint8_t intensity(int sx, int sy) const;
 };
 
+// Called for different tiles from several threads at once: it must write
+// only what belongs to its tile.
 using TileVisitor = std::function<void(const SampleTile&)>;
 
 // Draws the facets over a width x height picture at samples x samples per

@@ -171,6 +171,9 @@ TEST_F(Cli, BadInvocationsFailWithOneClearLine) {
          2,
          "--highlight-mode must be normal, screen, multiply or overlay"},
         {{"--demo", "star", "--background", "nope", "-o", png}, 2, "--background:"},
+        {{"--demo", "star", "--compression", "9", "-o", png},
+         2,
+         "--compression must be fast, default or best, not '9'"},
         {{"--demo", "star", "--background", path("missing.png").string(), "-o", png},
          1,
          "cannot read"},
@@ -525,6 +528,29 @@ TEST_F(Cli, PositionMapHoldsTheRawWords) {
     EXPECT_NEAR(words[10 * 64 + 30], 426.7, 1.0);
     EXPECT_EQ(words[2 * 64 + 2], 0);    // outside the shape
     EXPECT_EQ(words[24 * 64 + 32], 0);  // inside the hole, which is outside too
+}
+
+// Every compression gives the same picture and maps; only the files differ.
+TEST_F(Cli, CompressionChangesOnlyTheFileSize) {
+    std::vector<std::vector<uint8_t>> pictures, intensities;
+    std::vector<std::vector<uint16_t>> positions;
+    for (const char* level : {"fast", "default", "best"}) {
+        const fs::path maps = path(std::string("maps-") + level);
+        const fs::path png = path(std::string(level) + ".png");
+        const Outcome o = run({"--demo", "ring", "--style", "arc", "--compression", level, "--maps",
+                               maps.string(), "-o", png.string()});
+        ASSERT_EQ(o.exitCode, 0) << level << ": " << o.err;
+        pictures.push_back(pixelsOf(png));
+        intensities.push_back(pixelsOf(maps / "intensity.png"));
+        unsigned width = 0;
+        positions.push_back(grey16Of(maps / "position.png", width));
+        ASSERT_FALSE(pictures.back().empty() || positions.back().empty()) << level;
+    }
+    for (size_t i = 1; i < pictures.size(); ++i) {
+        EXPECT_EQ(pictures[i], pictures[0]) << i;
+        EXPECT_EQ(intensities[i], intensities[0]) << i;
+        EXPECT_EQ(positions[i], positions[0]) << i;
+    }
 }
 
 // The pictures in examples/ (and the README) come from the committed code:

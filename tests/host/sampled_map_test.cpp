@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 #include "bevel.h"
 #include "bevelhost/demo_shapes.h"
 #include "bevelhost/error.h"
+#include "bevelhost/parallel.h"
 #include "bevelhost/render.h"
 #include "host_support.h"
 
@@ -38,7 +41,7 @@ TEST(SampledMap, OneSampleTilesAreTheExactMap) {
         const auto facets = bevelhost::buildBandFacets(c.shape, {14.0, false});
         const bevelhost::Coverage cov = bevelhost::computeCoverage(c.shape, c.width, c.height);
         const bevelhost::BevelMap whole = bevelhost::renderBevelMap(facets, cov, 0, light);
-        size_t compared = 0, tiles = 0;
+        std::atomic<size_t> compared = 0, tiles = 0;  // tiles are visited side by side
         bevelhost::drawSampledMap(
             facets, c.shape, nullptr, c.width, c.height, 1, 0, light,
             [&](const bevelhost::SampleTile& t) {
@@ -55,8 +58,8 @@ TEST(SampledMap, OneSampleTilesAreTheExactMap) {
                     }
                 }
             });
-        EXPECT_EQ(compared, static_cast<size_t>(c.width) * c.height);
-        EXPECT_GE(tiles, 2u);
+        EXPECT_EQ(compared.load(), static_cast<size_t>(c.width) * c.height);
+        EXPECT_GE(tiles.load(), 2u);
     }
 }
 
@@ -215,6 +218,24 @@ TEST(SampledMap, RefusesFacetsTooLargeToSupersample) {
                  bevelhost::Error);
     EXPECT_THROW(bevelhost::drawSampledMap(facets, square, nullptr, 40, 40, 17, 0, {}, nothing),
                  bevelhost::Error);
+}
+
+// The host's stages on many threads give the bytes of one thread, also for
+// a picture two tiles wide at 4 samples.
+TEST(SampledMap, ThreadsChangeNoPixel) {
+    const Shape bar{{rectangle(6.5, 6.25, 2100.0, 40.0)}, FillRule::NonZero};
+    const Shape star = placedStar();
+    for (const auto& [shape, width, height] :
+         {std::tuple{star, 340, 330}, std::tuple{bar, 2120, 56}}) {
+        bevelhost::RenderSettings s;
+        s.band.width = 9.0;
+        bevelhost::limitHostThreads(1);
+        const bevelhost::Render one = bevelhost::renderShape(shape, width, height, s);
+        bevelhost::limitHostThreads(0);
+        const bevelhost::Render many = bevelhost::renderShape(shape, width, height, s);
+        EXPECT_EQ(one.coverage.alpha, many.coverage.alpha) << width;
+        EXPECT_EQ(one.picture.rgba, many.picture.rgba) << width;
+    }
 }
 
 // Where the band's region is only part of the picture (as for a band

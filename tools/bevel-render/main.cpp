@@ -74,14 +74,17 @@ void renderOne(const Request& req, const Scene& scene, Progress& progress) {
     const bevelhost::Render r =
         bevelhost::renderShape(scene.shape, scene.width, scene.height, req.settings, callback);
     progress.clear();
-    writeRender(r, req.output, req.mapsDir);
+    writeRender(r, req.output, req.mapsDir, req.compression);
 }
 
 void writeGallery(const Request& req, const Gallery& g) {
-    if (!req.mapsDir.empty()) writeMaps(req.mapsDir, g.width, g.height, g.positions, g.intensities);
-    writeRgbaPng(req.output, req.settings.zoom > 1
-                                 ? bevelhost::enlarged(g.picture, req.settings.zoom)
-                                 : g.picture);
+    if (!req.mapsDir.empty()) {
+        writeMaps(req.mapsDir, g.width, g.height, g.positions, g.intensities, req.compression);
+    }
+    writeRgbaPng(
+        req.output,
+        req.settings.zoom > 1 ? bevelhost::enlarged(g.picture, req.settings.zoom) : g.picture,
+        req.compression);
 }
 
 int run(Request req) {

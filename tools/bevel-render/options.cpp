@@ -320,6 +320,9 @@ void defineOptions(CLI::App& app, RawOptions& raw) {
         "Also write position.png (16-bit) and intensity.png (8-bit) into this directory");
     app.add_option("-o,--output", raw.output, "Output PNG file, - for standard output")
         ->capture_default_str();
+    app.add_option("--compression", raw.compression,
+                   "PNG compression: fast, default (libpng's) or best (smallest)")
+        ->capture_default_str();
     app.set_version_flag("--version", std::string("bevel-render ") + BEVEL_RENDER_VERSION);
 }
 
@@ -366,6 +369,12 @@ Request checkedRequest(const RawOptions& raw) {
     }
     r.galleryColumns = raw.columns;
     checkOutput(raw, r);
+    const std::optional<Compression> compression = parseCompression(raw.compression);
+    if (!compression) {
+        throw UsageError{"--compression must be fast, default or best, not '" + raw.compression +
+                         "'"};
+    }
+    r.compression = *compression;
     r.settings.oneSampleMap = !raw.mapsDir.empty();
     checkPictureOptions(raw.picture, r);
     return r;

@@ -9,6 +9,7 @@
 #include "bevelhost/render.h"
 #include "bevelhost/sizing.h"
 #include "bevelhost/text.h"
+#include "png_encoder.h"
 
 namespace bevelrender {
 
@@ -28,6 +29,7 @@ struct Request {
     bevelhost::RenderSettings settings;
     std::string mapsDir;
     std::string output;
+    Compression compression = Compression::Fast;
     std::string backgroundFile;  // a PNG to lay the picture over, read by run()
     std::string labelFont;       // the gallery's labels
 };
@@ -44,6 +46,7 @@ struct RawOptions {
     std::string text, font, shapeFile, input, demo, style = "plane", canvas, face, highlight,
                                                     shadow, mapsDir, align = "left",
                                                     output = "bevel.png";
+    std::string compression = "fast";
     std::string join = "miter", placement = "inner";
     double miterLimit = 4.0;
     double textSize = 160.0, azimuth = 45.0, tilt = 30.0, band = 12.0, tolerance = 0.1, scale = 1.0,

@@ -1,7 +1,5 @@
 #include "png_writer.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -13,50 +11,27 @@ namespace bevelrender {
 
 namespace {
 
-std::vector<uint8_t> encode(const std::string& path, png_uint_32 width, png_uint_32 height,
-                            png_uint_32 format, const void* pixels) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = width;
-    image.height = height;
-    image.format = format;
-    png_alloc_size_t size = 0;
-    std::vector<uint8_t> bytes;
-    // The first call measures, the second writes.
-    bool ok = png_image_write_get_memory_size(image, size, 0, pixels, 0, nullptr) != 0;
-    if (ok) {
-        bytes.resize(size);
-        ok = png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels, 0, nullptr) != 0;
-        bytes.resize(size);
-    }
-    const std::string message = image.message;
-    png_image_free(&image);
-    if (!ok) throw bevelhost::Error("cannot write '" + path + "': " + message);
-    return bytes;
-}
-
-void write(const std::string& path, int width, int height, png_uint_32 format, const void* pixels) {
-    writeOutputFile(path, encode(path, static_cast<png_uint_32>(width),
-                                 static_cast<png_uint_32>(height), format, pixels));
+void write(const std::string& path, int width, int height, PngPixels format, const void* pixels,
+           Compression compression) {
+    writeOutputFile(path, encodePng(path, width, height, format, compression, pixels));
 }
 
 }  // namespace
 
-void writeRgbaPng(const std::string& path, const bevelhost::Image& image) {
-    write(path, image.width, image.height, PNG_FORMAT_RGBA, image.rgba.data());
+void writeRgbaPng(const std::string& path, const bevelhost::Image& image, Compression compression) {
+    write(path, image.width, image.height, PngPixels::Rgba8, image.rgba.data(), compression);
 }
 
-void writeGrey8Png(const std::string& path, int width, int height,
-                   const std::vector<uint8_t>& grey) {
-    write(path, width, height, PNG_FORMAT_GRAY, grey.data());
+void writeGrey8Png(const std::string& path, int width, int height, const std::vector<uint8_t>& grey,
+                   Compression compression) {
+    write(path, width, height, PngPixels::Grey8, grey.data(), compression);
 }
 
-// The simplified interface takes 16-bit samples as linear values and stores
-// them unchanged, which is what a raw position map needs.
+// 16-bit samples are stored unchanged, marked linear, which is what a raw
+// position map needs.
 void writeGrey16Png(const std::string& path, int width, int height,
-                    const std::vector<uint16_t>& grey) {
-    write(path, width, height, PNG_FORMAT_LINEAR_Y, grey.data());
+                    const std::vector<uint16_t>& grey, Compression compression) {
+    write(path, width, height, PngPixels::Grey16, grey.data(), compression);
 }
 
 bool isPngName(const std::string& path) {

@@ -8,15 +8,17 @@
 #include <vector>
 
 #include "bevelhost/compose.h"
+#include "png_encoder.h"
 
 namespace bevelrender {
 
 // Each throws bevelhost::Error naming the file.
-void writeRgbaPng(const std::string& path, const bevelhost::Image& image);
-void writeGrey8Png(const std::string& path, int width, int height,
-                   const std::vector<uint8_t>& grey);
+void writeRgbaPng(const std::string& path, const bevelhost::Image& image,
+                  Compression compression = Compression::Fast);
+void writeGrey8Png(const std::string& path, int width, int height, const std::vector<uint8_t>& grey,
+                   Compression compression = Compression::Fast);
 void writeGrey16Png(const std::string& path, int width, int height,
-                    const std::vector<uint16_t>& grey);
+                    const std::vector<uint16_t>& grey, Compression compression = Compression::Fast);
 
 // Whether an output name suits a PNG file: "-", ".png" in any case, or no
 // extension at all (as devices and FIFOs have).

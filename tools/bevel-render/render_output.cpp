@@ -21,19 +21,20 @@ void makeDirectory(const std::string& dir) {
 }  // namespace
 
 void writeMaps(const std::string& dir, int width, int height,
-               const std::vector<uint16_t>& positions, const std::vector<uint8_t>& intensities) {
+               const std::vector<uint16_t>& positions, const std::vector<uint8_t>& intensities,
+               Compression compression) {
     makeDirectory(dir);
-    writeGrey16Png(dir + "/position.png", width, height, positions);
-    writeGrey8Png(dir + "/intensity.png", width, height, intensities);
+    writeGrey16Png(dir + "/position.png", width, height, positions, compression);
+    writeGrey8Png(dir + "/intensity.png", width, height, intensities, compression);
 }
 
-void writeRender(const bevelhost::Render& r, const std::string& output,
-                 const std::string& mapsDir) {
+void writeRender(const bevelhost::Render& r, const std::string& output, const std::string& mapsDir,
+                 Compression compression) {
     if (!mapsDir.empty()) {
         writeMaps(mapsDir, r.map.width, r.map.height, bevelhost::positionPlane(r.map),
-                  bevelhost::intensityPlane(r.map));
+                  bevelhost::intensityPlane(r.map), compression);
     }
-    writeRgbaPng(output, r.picture);
+    writeRgbaPng(output, r.picture, compression);
 }
 
 }  // namespace bevelrender

@@ -6,16 +6,18 @@
 #include <vector>
 
 #include "bevelhost/render.h"
+#include "png_encoder.h"
 
 namespace bevelrender {
 
 // position.png (16-bit) and intensity.png (8-bit) in `dir`, created if need be.
 void writeMaps(const std::string& dir, int width, int height,
-               const std::vector<uint16_t>& positions, const std::vector<uint8_t>& intensities);
+               const std::vector<uint16_t>& positions, const std::vector<uint8_t>& intensities,
+               Compression compression = Compression::Fast);
 
 // The picture into `output`, and the maps into `mapsDir` unless it is empty.
 // Throws bevelhost::Error.
 void writeRender(const bevelhost::Render& render, const std::string& output,
-                 const std::string& mapsDir);
+                 const std::string& mapsDir, Compression compression = Compression::Fast);
 
 }  // namespace bevelrender

@@ -7,6 +7,7 @@
 
 #include "bevelhost/error.h"
 #include "bevelhost/numbers.h"
+#include "bevelhost/parallel.h"
 
 namespace bevelhost {
 
@@ -50,6 +51,42 @@ void over(const uint8_t* top, uint8_t topAlpha, const uint8_t* under, uint8_t* o
         out[k] = integerFrom<uint8_t>(std::round((top[k] * a + under[k] * ua * (1.0 - a)) / outA));
     }
     out[3] = integerFrom<uint8_t>(std::round(outA * 255.0));
+}
+
+// Fewer rows than this are not worth a thread.
+constexpr int kRowsPerThread = 64;
+
+// Row y of the finished picture: a pixel no sample of the band reached
+// takes the colour of a neighbour that has one, else the face's.
+void finishRow(const ShadedPixels& pixels, const Coverage& coverage, Rgb face, int y, Image& img) {
+    const int w = pixels.width;
+    const int h = pixels.height;
+    for (int x = 0; x < w; ++x) {
+        const size_t i = static_cast<size_t>(y) * w + x;
+        if (coverage.alpha[i] == 0) continue;
+        Rgb c = pixels.own[i] ? pixels.colour[i] : face;
+        if (!pixels.own[i]) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    const size_t j = static_cast<size_t>(ny) * w + nx;
+                    if (pixels.own[j]) {
+                        c = pixels.colour[j];
+                        dy = dx = 2;  // first neighbour with a colour wins
+                    }
+                }
+            }
+        }
+        uint8_t* px = &img.rgba[i * 4];
+        px[0] = c.r;
+        px[1] = c.g;
+        px[2] = c.b;
+        // The face's own alpha makes the whole shape translucent.
+        px[3] = face.a == 255
+                    ? coverage.alpha[i]
+                    : integerFrom<uint8_t>(std::round(coverage.alpha[i] * (face.a / 255.0)));
+    }
 }
 
 }  // namespace
@@ -117,34 +154,9 @@ Image finishPicture(const ShadedPixels& pixels, const Coverage& coverage, Rgb fa
     const int w = pixels.width;
     const int h = pixels.height;
     Image img{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 0)};
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const size_t i = static_cast<size_t>(y) * w + x;
-            if (coverage.alpha[i] == 0) continue;
-            Rgb c = pixels.own[i] ? pixels.colour[i] : face;
-            if (!pixels.own[i]) {
-                for (int dy = -1; dy <= 1; ++dy) {
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const int nx = x + dx, ny = y + dy;
-                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-                        const size_t j = static_cast<size_t>(ny) * w + nx;
-                        if (pixels.own[j]) {
-                            c = pixels.colour[j];
-                            dy = dx = 2;  // first neighbour with a colour wins
-                        }
-                    }
-                }
-            }
-            uint8_t* px = &img.rgba[i * 4];
-            px[0] = c.r;
-            px[1] = c.g;
-            px[2] = c.b;
-            // The face's own alpha makes the whole shape translucent.
-            px[3] = face.a == 255
-                        ? coverage.alpha[i]
-                        : integerFrom<uint8_t>(std::round(coverage.alpha[i] * (face.a / 255.0)));
-        }
-    }
+    forEachRange(h, kRowsPerThread, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y) finishRow(pixels, coverage, face, y, img);
+    });
     return img;
 }
 

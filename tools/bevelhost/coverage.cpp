@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bevelhost/numbers.h"
+#include "bevelhost/parallel.h"
 #include "filled_spans.h"
 
 namespace bevelhost {
@@ -18,23 +19,21 @@ using spans::filledSpans;
 // Sub-rows per pixel row for the antialiased alpha; spans are exact in x.
 constexpr int kSubRows = 16;
 
-}  // namespace
+// Fewer rows than this are not worth a thread.
+constexpr int kRowsPerThread = 64;
 
-Coverage computeCoverage(const Shape& shape, int width, int height) {
-    Coverage cov;
-    cov.width = width;
-    cov.height = height;
-    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    cov.inside.assign(count, 0);
-    cov.alpha.assign(count, 0);
-
-    const std::vector<Edge> edges = edgesOf(shape);
+// Rows [firstRow, endRow) of `cov`, which holds zeros there.  Edges are
+// sorted by their tops, and every range finds its active edges from the
+// start, in the order one pass over all rows would hold them.
+void coverRows(const Shape& shape, const std::vector<Edge>& edges, int firstRow, int endRow,
+               Coverage& cov) {
+    const int width = cov.width;
     std::vector<const Edge*> active;
     std::vector<Crossing> scratch;
     std::vector<double> rowCoverage(static_cast<size_t>(width));
     size_t nextEdge = 0;
 
-    for (int y = 0; y < height; ++y) {
+    for (int y = firstRow; y < endRow; ++y) {
         const double rowTop = y;
         const double rowBottom = y + 1.0;
         std::erase_if(active, [&](const Edge* e) { return e->bottom.y < rowTop; });
@@ -72,6 +71,20 @@ Coverage computeCoverage(const Shape& shape, int width, int height) {
             alpha[i] = integerFrom<uint8_t>(std::clamp(a, 0.0, 255.0));
         }
     }
+}
+
+}  // namespace
+
+Coverage computeCoverage(const Shape& shape, int width, int height) {
+    Coverage cov;
+    cov.width = width;
+    cov.height = height;
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    cov.inside.assign(count, 0);
+    cov.alpha.assign(count, 0);
+    const std::vector<Edge> edges = edgesOf(shape);
+    forEachRange(height, kRowsPerThread,
+                 [&](int firstRow, int endRow) { coverRows(shape, edges, firstRow, endRow, cov); });
     return cov;
 }
 

@@ -28,11 +28,15 @@ void check(int32_t result, const char* call) {
 }  // namespace
 
 LibraryTarget::LibraryTarget(int width, int height, void* pixels, int style, Light light)
-    : lock_(libraryLock()) {
+    : lock_(libraryLock()), width_(width), height_(height), style_(style), light_(light) {
     boundToken = 0;
-    const BevelBitmapInfoHeader header = bitmapHeader(width, height);
+    bind(pixels);
+}
+
+void LibraryTarget::bind(void* pixels) {
+    const BevelBitmapInfoHeader header = bitmapHeader(width_, height_);
     BevelClearError();
-    check(BevelSetTarget(&header, pixels, style, light.azimuthDegrees, light.tiltDegrees),
+    check(BevelSetTarget(&header, pixels, style_, light_.azimuthDegrees, light_.tiltDegrees),
           "BevelSetTarget");
 }
 

@@ -10,7 +10,9 @@
 #include "bevelhost/error.h"
 #include "bevelhost/fixed16.h"
 #include "bevelhost/numbers.h"
+#include "bevelhost/parallel.h"
 #include "filled_spans.h"
+#include "tile_pipeline.h"
 
 namespace bevelhost {
 
@@ -30,6 +32,10 @@ constexpr double kMaxFacetSpan = 16384.0;
 constexpr double kPieceLength = 8192.0;
 
 constexpr double kFixedOne = 65536.0;
+
+// Threads beside the drawing one that prepare and visit tiles: each tile in
+// flight takes a buffer of up to 3 MB.
+constexpr int kMaxWorkers = 7;
 
 // A facet in sample coordinates of the whole picture, in 16.16 but wider
 // than 32 bits, with its bounding rows and columns of samples.
@@ -124,9 +130,9 @@ std::vector<SampledFacet> sampledFacets(const std::vector<Facet>& facets, int sa
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (samples > 1 && span(facetBounds(pieces[i])) * samples > kMaxFacetSpan) {
             throw BandError("a facet of the band spans more than " +
-                        std::to_string(static_cast<int>(kMaxFacetSpan)) + " samples at " +
-                        std::to_string(samples) +
-                        " samples per pixel; use fewer samples or a narrower band");
+                            std::to_string(static_cast<int>(kMaxFacetSpan)) + " samples at " +
+                            std::to_string(samples) +
+                            " samples per pixel; use fewer samples or a narrower band");
         }
         out.push_back(sampled(pieces[i], samples));
     }
@@ -236,47 +242,86 @@ void drawSampledMap(const std::vector<Facet>& facets, const Shape& painted, cons
     std::optional<SampleMask> bandMask;
     if (band) bandMask.emplace(*band, samples, bufferHeight, strips);
 
-    std::vector<uint8_t> map(static_cast<size_t>(bufferWidth) * bufferHeight * kBytesPerPixel);
-    std::vector<uint8_t> inside(static_cast<size_t>(bufferWidth) * bufferHeight);
-    std::vector<uint8_t> bandInside(band ? inside.size() : 0);
-    const std::vector<uint8_t>& open = band ? bandInside : inside;
-    LibraryTarget target(bufferWidth, bufferHeight, map.data(), style, light);
-    const size_t tiles = static_cast<size_t>(strips) * tilesAcross;
-    size_t done = 0;
-    for (int k = 0; k < strips; ++k) {
-        const int firstRow = k * stripRows;
-        const int rows = std::min(stripRows, height - firstRow);
-        for (int t = 0; t < tilesAcross; ++t) {
-            const int firstColumn = t * tileColumns;
-            const int columns = std::min(tileColumns, width - firstColumn);
-            const int64_t x0 = int64_t{firstColumn} * samples, y0 = int64_t{firstRow} * samples;
-            const int64_t x1 = x0 + bufferWidth, y1 = y0 + bufferHeight;
-
-            const auto fillMask = [&](const SampleMask& mask, std::vector<uint8_t>& out) {
-                std::fill(out.begin(), out.end(), uint8_t{0});
-                mask.fill(static_cast<size_t>(k), static_cast<int>(y0),
-                          std::min(bufferHeight, sampleRows - static_cast<int>(y0)),
-                          static_cast<int>(x0), columns * samples, bufferWidth, out.data());
-            };
-            fillMask(insideMask, inside);
-            if (bandMask) fillMask(*bandMask, bandInside);
-            for (size_t i = 0; i < open.size(); ++i) {
-                const uint8_t word = open[i] ? 0xFF : 0;
-                map[i * 4] = word;
-                map[i * 4 + 1] = word;
-                map[i * 4 + 2] = 0;
-                map[i * 4 + 3] = 0;
-            }
-            for (uint32_t i : facetBins[static_cast<size_t>(k)]) {
-                const SampledFacet& f = all[i];
-                if (f.xMax < x0 || f.xMin >= x1 || f.yMax < y0 || f.yMin >= y1) continue;
-                target.fill(intoTile(f, x0, y0));
-            }
-            visit(SampleTile{samples, firstColumn, columns, firstRow, rows, bufferWidth, map.data(),
-                             inside.data(), open.data()});
-            if (progress) progress(++done, tiles);
-        }
+    // One set of buffers per tile in flight.
+    struct Buffers {
+        std::vector<uint8_t> map, inside, bandInside;
+    };
+    const int workers = std::min(hostThreads() - 1, kMaxWorkers);
+    const int slots = workers > 0 ? workers + 2 : 1;
+    std::vector<Buffers> buffers(static_cast<size_t>(slots));
+    for (Buffers& b : buffers) {
+        b.map.resize(static_cast<size_t>(bufferWidth) * bufferHeight * kBytesPerPixel);
+        b.inside.resize(static_cast<size_t>(bufferWidth) * bufferHeight);
+        b.bandInside.resize(band ? b.inside.size() : 0);
     }
+    struct Place {
+        int strip, firstRow, rows, firstColumn, columns;
+        int64_t x0, y0;
+    };
+    const auto placeOf = [&](int tile) {
+        Place p;
+        p.strip = tile / tilesAcross;
+        p.firstRow = p.strip * stripRows;
+        p.rows = std::min(stripRows, height - p.firstRow);
+        p.firstColumn = (tile % tilesAcross) * tileColumns;
+        p.columns = std::min(tileColumns, width - p.firstColumn);
+        p.x0 = int64_t{p.firstColumn} * samples;
+        p.y0 = int64_t{p.firstRow} * samples;
+        return p;
+    };
+
+    TileStages stages;
+    stages.prepare = [&](int tile, int slot) {
+        const Place p = placeOf(tile);
+        Buffers& b = buffers[static_cast<size_t>(slot)];
+        const auto fillMask = [&](const SampleMask& mask, std::vector<uint8_t>& out) {
+            std::fill(out.begin(), out.end(), uint8_t{0});
+            mask.fill(static_cast<size_t>(p.strip), static_cast<int>(p.y0),
+                      std::min(bufferHeight, sampleRows - static_cast<int>(p.y0)),
+                      static_cast<int>(p.x0), p.columns * samples, bufferWidth, out.data());
+        };
+        fillMask(insideMask, b.inside);
+        if (bandMask) fillMask(*bandMask, b.bandInside);
+        // Through plain pointers: a byte store through the vectors would
+        // make the compiler reload their data pointers every time.
+        const uint8_t* open = band ? b.bandInside.data() : b.inside.data();
+        uint8_t* map = b.map.data();
+        const size_t count = b.inside.size();
+        for (size_t i = 0; i < count; ++i) {
+            const uint8_t word = open[i] ? 0xFF : 0;
+            map[i * 4] = word;
+            map[i * 4 + 1] = word;
+            map[i * 4 + 2] = 0;
+            map[i * 4 + 3] = 0;
+        }
+    };
+    std::optional<LibraryTarget> target;
+    size_t done = 0;
+    const size_t tiles = static_cast<size_t>(strips) * tilesAcross;
+    stages.draw = [&](int tile, int slot) {
+        const Place p = placeOf(tile);
+        uint8_t* map = buffers[static_cast<size_t>(slot)].map.data();
+        if (!target) {
+            target.emplace(bufferWidth, bufferHeight, map, style, light);
+        } else {
+            target->bind(map);
+        }
+        const int64_t x1 = p.x0 + bufferWidth, y1 = p.y0 + bufferHeight;
+        for (uint32_t i : facetBins[static_cast<size_t>(p.strip)]) {
+            const SampledFacet& f = all[i];
+            if (f.xMax < p.x0 || f.xMin >= x1 || f.yMax < p.y0 || f.yMin >= y1) continue;
+            target->fill(intoTile(f, p.x0, p.y0));
+        }
+        if (progress) progress(++done, tiles);
+    };
+    stages.visit = [&](int tile, int slot) {
+        const Place p = placeOf(tile);
+        const Buffers& b = buffers[static_cast<size_t>(slot)];
+        visit(SampleTile{samples, p.firstColumn, p.columns, p.firstRow, p.rows, bufferWidth,
+                         b.map.data(), b.inside.data(),
+                         band ? b.bandInside.data() : b.inside.data()});
+    };
+    runTilePipeline(static_cast<int>(tiles), slots, workers, stages);
 }
 
 }  // namespace bevelhost

@@ -1,0 +1,131 @@
+#include "png_encoder.h"
+
+#include <zlib.h>
+
+#include <csetjmp>
+#include <new>
+
+#include "bevelhost/error.h"
+
+namespace bevelrender {
+
+namespace {
+
+[[noreturn]] void onError(png_structp png, png_const_charp message) {
+    *static_cast<std::string*>(png_get_error_ptr(png)) = message;
+    png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+void appendBytes(png_structp png, png_bytep data, size_t length) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    try {
+        bytes->insert(bytes->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        png_error(png, "out of memory");
+    }
+}
+
+void noFlush(png_structp) {}
+
+int bytesPerPixel(PngPixels pixels) {
+    switch (pixels) {
+        case PngPixels::Rgba8:
+            return 4;
+        case PngPixels::Grey8:
+            return 1;
+        case PngPixels::Grey16:
+            return 2;
+    }
+    return 4;
+}
+
+// The header and the colour chunks libpng's simplified writer gives each
+// format: sRGB for 8-bit samples, linear gamma with sRGB's primaries for
+// 16-bit ones (the raw position map).
+void writeHeader(png_structp png, png_infop info, int width, int height, PngPixels pixels,
+                 Compression compression) {
+    const bool sixteen = pixels == PngPixels::Grey16;
+    const int colour = pixels == PngPixels::Rgba8 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_GRAY;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                 sixteen ? 16 : 8, colour, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (sixteen) {
+        png_set_gAMA_fixed(png, info, PNG_GAMMA_LINEAR);
+        png_set_cHRM_fixed(png, info, 31270, 32900, 64000, 33000, 30000, 60000, 15000, 6000);
+    } else {
+        png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    }
+    switch (compression) {
+        case Compression::Fast:
+            // Runs of one byte only: the Up filter turns a bevel's flat face
+            // and straight band into long runs of zeros.
+            png_set_compression_strategy(png, Z_RLE);
+            png_set_compression_level(png, 1);
+            png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+            break;
+        case Compression::Default:
+            break;
+        case Compression::Best:
+            png_set_compression_level(png, 9);
+            png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
+            break;
+    }
+    png_write_info(png, info);
+    if (sixteen) png_set_swap(png);  // PNG stores the high byte first
+}
+
+}  // namespace
+
+std::optional<Compression> parseCompression(std::string_view text) {
+    if (text == "fast") return Compression::Fast;
+    if (text == "default") return Compression::Default;
+    if (text == "best") return Compression::Best;
+    return std::nullopt;
+}
+
+PngEncoder::PngEncoder(const std::string& path, int width, int height, PngPixels pixels,
+                       Compression compression)
+    : path_(path) {
+    png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message_, onError, onWarning);
+    if (png_ != nullptr) info_ = png_create_info_struct(png_);
+    if (info_ == nullptr) message_ = "out of memory";
+    // libpng reports errors by longjmp: no object with a destructor may
+    // live between here and its calls.
+    if (info_ == nullptr || setjmp(png_jmpbuf(png_))) {
+        png_destroy_write_struct(&png_, &info_);  // the destructor does not run
+        fail();
+    }
+    png_set_write_fn(png_, &bytes_, appendBytes, noFlush);
+    writeHeader(png_, info_, width, height, pixels, compression);
+}
+
+PngEncoder::~PngEncoder() { png_destroy_write_struct(&png_, &info_); }
+
+void PngEncoder::fail() const {
+    throw bevelhost::Error("cannot write '" + path_ + "': " + message_);
+}
+
+void PngEncoder::writeRow(const void* row) {
+    if (setjmp(png_jmpbuf(png_))) fail();
+    png_write_row(png_, static_cast<png_const_bytep>(row));
+}
+
+std::vector<uint8_t> PngEncoder::finish() {
+    if (setjmp(png_jmpbuf(png_))) fail();
+    png_write_end(png_, nullptr);
+    return std::move(bytes_);
+}
+
+std::vector<uint8_t> encodePng(const std::string& path, int width, int height, PngPixels pixels,
+                               Compression compression, const void* data) {
+    PngEncoder encoder(path, width, height, pixels, compression);
+    const size_t rowBytes = static_cast<size_t>(width) * bytesPerPixel(pixels);
+    for (int y = 0; y < height; ++y) {
+        encoder.writeRow(static_cast<const uint8_t*>(data) + static_cast<size_t>(y) * rowBytes);
+    }
+    return encoder.finish();
+}
+
+}  // namespace bevelrender
