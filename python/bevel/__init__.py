@@ -6,8 +6,9 @@
 
 The settings are those of ``bevel-render``'s long options, with the same
 values: a source (``text=`` with ``font=``, ``size=``, ``line_height=`` and
-``align=``; ``shape=`` as SVG path data, SVG text, a list of contours of (x, y) points or path data, a shape
-document or a shape file's name; or ``demo=``), ``style=`` by number or name
+``align=``; ``shape=`` as SVG path data, SVG text, a list of contours of
+(x, y) points or path data, a shape document, or an SVG or JSON shape file's
+name; or ``demo=``), ``style=`` by number or name
 (see STYLES), ``band=``, ``azimuth=``, ``tilt=``, ``sunken=``,
 ``placement=``, ``join=``, the colours ``face=``, ``highlight=``,
 ``shadow=`` (CSS colours: "red", "#rrggbb", "rgb(...)"), ``canvas=``

@@ -51,6 +51,18 @@ def test_render_and_maps_equal_bevel_render(settings, options, bevel_render, tmp
     np.testing.assert_array_equal(maps.intensity, read_png(tmp_path / "maps" / "intensity.png"))
 
 
+SVG = ('<svg xmlns="http://www.w3.org/2000/svg" width="120" height="90">'
+       '<rect x="10" y="10" width="100" height="70" rx="12"/><circle cx="60" cy="45" r="18"/></svg>')
+
+
+def test_svg_text_and_svg_files_equal_bevel_render(bevel_render, tmp_path):
+    (tmp_path / "shape.svg").write_text(SVG)
+    bevel_render("--shape", tmp_path / "shape.svg", "--style", "arc", "-o", tmp_path / "cli.png")
+    expected = read_png(tmp_path / "cli.png")
+    np.testing.assert_array_equal(bevel.render(shape=SVG, style="arc"), expected)
+    np.testing.assert_array_equal(bevel.render(shape=tmp_path / "shape.svg", style="arc"), expected)
+
+
 def test_output_and_maps_settings_write_the_files(bevel_render, tmp_path):
     bevel_render("--demo", "star", "--band", "14", "-o", tmp_path / "cli.png", "--maps",
                  tmp_path / "cli-maps")
