@@ -8,6 +8,11 @@ import threading
 from concurrent.futures import ProcessPoolExecutor
 
 
+def _one_thread_a_worker():
+    from . import _bevel  # in the worker
+    _bevel._limit_host_threads(1)
+
+
 def _render_chunk(jobs, return_exceptions):
     from . import render  # in the worker
     results = []
@@ -77,7 +82,8 @@ def render_many(jobs, processes=None, *, chunksize=None, return_exceptions=False
     if chunksize < 1:
         raise ValueError("chunksize must be at least 1")
     jobs = iter(jobs)
-    pool = ProcessPoolExecutor(processes, mp_context=_worker_context())
+    pool = ProcessPoolExecutor(processes, mp_context=_worker_context(),
+                               initializer=_one_thread_a_worker)
     try:
         pending = collections.deque()
 

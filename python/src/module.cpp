@@ -4,6 +4,7 @@
 #include <pybind11/stl.h>
 
 #include "bevel.h"
+#include "bevelhost/parallel.h"
 #include "bevelhost/settings.h"
 #include "bevelhost/styles.h"
 #include "fork_safety.h"
@@ -67,6 +68,10 @@ PYBIND11_MODULE(_bevel, m) {
 
     m.def("_render", &bevelpy::renderSettings, py::arg("settings"), py::arg("with_maps"),
           py::arg("background") = py::none());
+    // A pool already keeps every processor busy with whole pictures; its
+    // workers draw each one on a single thread so that they do not crowd out
+    // one another.
+    m.def("_limit_host_threads", &bevelhost::limitHostThreads, py::arg("threads"));
     bevelpy::defineTarget(m);
 
     m.attr("SETTINGS") = names(bevelhost::settingNames());

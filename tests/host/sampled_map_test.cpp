@@ -221,12 +221,13 @@ TEST(SampledMap, RefusesFacetsTooLargeToSupersample) {
 }
 
 // The host's stages on many threads give the bytes of one thread, also for
-// a picture two tiles wide at 4 samples.
+// a picture two tiles wide at 4 samples.  Both pictures are large enough
+// (over 4 million samples) for the drawing to use workers.
 TEST(SampledMap, ThreadsChangeNoPixel) {
-    const Shape bar{{rectangle(6.5, 6.25, 2100.0, 40.0)}, FillRule::NonZero};
+    const Shape bar{{rectangle(6.5, 6.25, 2100.0, 120.0)}, FillRule::NonZero};
     const Shape star = placedStar();
     for (const auto& [shape, width, height] :
-         {std::tuple{star, 340, 330}, std::tuple{bar, 2120, 56}}) {
+         {std::tuple{star, 560, 520}, std::tuple{bar, 2120, 140}}) {
         bevelhost::RenderSettings s;
         s.band.width = 9.0;
         bevelhost::limitHostThreads(1);

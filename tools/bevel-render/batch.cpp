@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bevelhost/error.h"
+#include "bevelhost/parallel.h"
 #include "bevelhost/settings.h"
 #include "png_reader.h"
 #include "render_output.h"
@@ -177,6 +178,8 @@ std::vector<Failure> runInWorkers(const std::vector<Line>& lines, int workers) {
         const pid_t pid = fork();
         if (pid == 0) {
             close(fds[0]);
+            // The workers already fill the processors, one picture each.
+            bevelhost::limitHostThreads(1);
             workLoop(lines, shared, fds[1]);
         }
         if (pid < 0) break;

@@ -36,6 +36,10 @@ constexpr double kFixedOne = 65536.0;
 // Threads beside the drawing one that prepare and visit tiles: each tile in
 // flight takes a buffer of up to 3 MB.
 constexpr int kMaxWorkers = 7;
+// Below this many samples a picture is drawn on the calling thread alone:
+// handing its few tiles to workers costs more than it saves (a 48-pixel
+// label at 4 x 4 samples took 6.2 ms with workers, 3.4 ms without).
+constexpr int64_t kThreadedSamples = int64_t{1} << 22;
 
 // A facet in sample coordinates of the whole picture, in 16.16 but wider
 // than 32 bits, with its bounding rows and columns of samples.
@@ -246,7 +250,8 @@ void drawSampledMap(const std::vector<Facet>& facets, const Shape& painted, cons
     struct Buffers {
         std::vector<uint8_t> map, inside, bandInside;
     };
-    const int workers = std::min(hostThreads() - 1, kMaxWorkers);
+    const bool large = int64_t{width} * height * samples * samples >= kThreadedSamples;
+    const int workers = large ? std::min(hostThreads() - 1, kMaxWorkers) : 0;
     const int slots = workers > 0 ? workers + 2 : 1;
     std::vector<Buffers> buffers(static_cast<size_t>(slots));
     for (Buffers& b : buffers) {
