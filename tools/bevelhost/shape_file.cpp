@@ -166,7 +166,12 @@ ShapeFile shapeFromText(const std::string& text, double tolerance, const std::st
         return shapeFromSvg(text, tolerance, name, Reader{source});
     }
     const std::string source = name == "standard input" ? name : "shape file '" + name + "'";
+    return shapeFromJsonText(text, tolerance, source);
+}
+
+ShapeFile shapeFromJsonText(std::string_view text, double tolerance, const std::string& source) {
     const Reader r{source};
+    if (text.size() > kMaxFileBytes) r.fail(tooLargeText());
     json doc;
     try {
         doc = json::parse(text);
