@@ -37,8 +37,14 @@ double edgeValue(FuzzDataReader& in) {
     return in.pick(kEdges);
 }
 
+// Whole pixels across the canvas and a little beyond, plus quarters.
+double gridCoordinate(FuzzDataReader& in) {
+    const int whole = in.byte() % (host_fuzz::kMaxFuzzCanvasSide + 8) - 4;
+    return whole + (in.byte() % 4) / 4.0;
+}
+
 Point nextPoint(FuzzDataReader& in, const bevelhost::Contour& contour) {
-    const Point last = contour.empty() ? Point{32.0, 32.0} : contour.back();
+    const Point last = contour.empty() ? Point{16.0, 16.0} : contour.back();
     switch (in.byte() % 8) {
         case 0:  // a tiny step: repeats and points within the merge distance
             return {last.x + (static_cast<int8_t>(in.byte())) / 65536.0,
@@ -50,9 +56,8 @@ Point nextPoint(FuzzDataReader& in, const bevelhost::Contour& contour) {
             return {edgeValue(in), edgeValue(in)};
         case 3:
             return {in.raw<double>(), in.raw<double>()};
-        default:  // a quarter-pixel grid over the canvas and a little beyond
-            return {(in.byte() - 32) / 4.0 + (in.byte() % 64),
-                    (in.byte() - 32) / 4.0 + (in.byte() % 64)};
+        default:
+            return {gridCoordinate(in), gridCoordinate(in)};
     }
 }
 
@@ -82,6 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         shape.contours.push_back(std::move(contour));
     }
 
+    // Straight into the builder, with the canvas's facet limit but none of
+    // renderShape's other checks first.
     const bevelhost::BandOptions& band = scene.settings.band;
     const bool validBand = band.width > 0.0 && band.width <= bevelhost::kMaxCanvasSide;
     std::vector<bevelhost::Facet> facets;
@@ -96,7 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         return 0;
     }
-    host_fuzz::checkFinite(facets);
-    host_fuzz::drawWithOracles(shape, scene.width, scene.height, scene.settings);
+    host_fuzz::drawFacetsWithOracles(shape, facets, scene.width, scene.height, scene.settings);
     return 0;
 }

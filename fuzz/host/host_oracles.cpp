@@ -57,8 +57,13 @@ void drawWithOracles(const bevelhost::Shape& shape, int width, int height,
     } catch (const Error&) {
         return;  // refused with a message: fine
     }
-    checkFinite(facets);
+    drawFacetsWithOracles(shape, facets, width, height, settings);
+}
 
+void drawFacetsWithOracles(const bevelhost::Shape& shape,
+                           const std::vector<bevelhost::Facet>& facets, int width, int height,
+                           const bevelhost::RenderSettings& settings) {
+    checkFinite(facets);
     const bevelhost::Coverage coverage = bevelhost::computeCoverage(shape, width, height);
     bevelhost::BevelMap map = bevelhost::blankMap(coverage);
     try {

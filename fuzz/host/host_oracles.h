@@ -11,7 +11,7 @@ namespace host_fuzz {
 
 // The canvases the targets draw on stay small, so that each input takes
 // milliseconds; the limits tests and the README cover the large ones.
-inline constexpr int kMaxFuzzCanvasSide = 64;
+inline constexpr int kMaxFuzzCanvasSide = 32;
 
 [[noreturn]] void checkFailed(const char* what);
 
@@ -25,6 +25,11 @@ void checkFinite(const std::vector<bevelhost::Facet>& facets);
 // within the library's range for any reason but the band's reach, is not.
 void drawWithOracles(const bevelhost::Shape& shape, int width, int height,
                      const bevelhost::RenderSettings& settings);
+
+// The part of drawWithOracles after the facets are built.
+void drawFacetsWithOracles(const bevelhost::Shape& shape,
+                           const std::vector<bevelhost::Facet>& facets, int width, int height,
+                           const bevelhost::RenderSettings& settings);
 
 // The whole pipeline in one call, as bevel-render runs it: only
 // bevelhost::Error may come out, and never the library's refusal.

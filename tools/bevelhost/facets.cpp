@@ -233,14 +233,14 @@ void appendContourFacets(const BandGeometry& g, const Contour& c, const Corners&
 // segments alone are too many, BandError when the joins of a wide band make
 // them so.
 void requireFacetCount(size_t quads, size_t joins, size_t facetLimit) {
-    const std::string limit = " facets for its canvas (" + std::to_string(facetLimit) + ")";
+    const std::string limit = " facets its canvas allows";
     if (quads > facetLimit) {
-        throw Error("the shape has " + std::to_string(quads) + " segments, more than the limit of" +
-                    limit);
+        throw Error("the shape has " + std::to_string(quads) + " segments, more than the " +
+                    std::to_string(facetLimit) + limit);
     }
     if (quads + joins > facetLimit) {
         throw BandError("the band's corners need " + std::to_string(quads + joins) +
-                        " facets, more than the limit of" + limit);
+                        " facets, more than the " + std::to_string(facetLimit) + limit);
     }
 }
 
