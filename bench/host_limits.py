@@ -48,12 +48,16 @@ CASES = [
      ["--band", "40"]),
     ("largest canvas with --maps", {"canvas": [16384, 16384], "contours": [square(16384, 100)]},
      ["--band", "40", "--maps", "MAPS"]),
-    ("widest band, 16384 on 16384 x 16384",
-     {"canvas": [16384, 16384], "contours": [square(16384, 100)]}, ["--band", "16384"]),
+    ("wide band, 16000 on 16384 x 16384",
+     {"canvas": [16384, 16384], "contours": [square(16384, 100)]}, ["--band", "16000"]),
+    ("most row crossings, 16.4 million on 16384 x 16384",
+     {"canvas": [16384, 16384], "contours": [comb(1024, 8, 8000, 8100)]}, ["--band", "4"]),
+    ("most facet work, 2000 fans of a 1000-pixel band on 16384 x 16384",
+     {"canvas": [16384, 16384], "contours": [comb(2000, 6, 300, 8000)]}, ["--band", "1000"]),
     ("most points, 1048576 on 4096 x 4096",
      {"canvas": [4096, 4096], "contours": [circle(1 << 20, 2048, 2048, 2000)]}, ["--band", "8"]),
     ("most facets, about 4.1 million on 4096 x 4096",
-     {"canvas": [4096, 4096], "contours": [comb(209000, 0.019, 2, 100)]}, ["--band", "4"]),
+     {"canvas": [4096, 4096], "contours": [comb(199000, 0.019, 2, 100)]}, ["--band", "4"]),
 ]
 
 

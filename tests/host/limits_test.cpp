@@ -148,15 +148,15 @@ TEST(Limits, StopHostileShapesBeforeTheWork) {
     EXPECT_EQ(message([&] { bevelhost::requireCanvas(16385, 1); }),
               "the canvas must be 1 to 16384 pixels in each direction, not 16385 x 1");
 
-    // A comb of 20 000 full-height teeth crosses a 64-row canvas 2.56
-    // million times, over the floor of 2^20 crossings.
+    // A comb of 40 000 full-height teeth crosses a 64-row canvas 5.12
+    // million times, over the floor of 2^22 crossings.
     Contour comb;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 40000; ++i) {
         comb.push_back({i * 0.003, 0.0});
         comb.push_back({i * 0.003 + 0.001, 64.0});
     }
     EXPECT_EQ(message([&] { bevelhost::requireCoverageWork(Shape{{comb}}, 64, 64); }),
-              "the outline crosses the canvas rows 2560000 times, more than the limit of 1048576 "
+              "the outline crosses the canvas rows 5120000 times, more than the limit of 4194304 "
               "for its canvas");
     EXPECT_EQ(message([&] { bevelhost::requireCoverageWork(square, 64, 64); }), "");
 

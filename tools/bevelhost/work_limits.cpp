@@ -17,7 +17,9 @@ constexpr size_t kMinFacetLimit = size_t{1} << 16;
 constexpr size_t kMaxFacetLimit = size_t{1} << 22;
 
 constexpr double kPixelsPerCrossing = 16.0;
-constexpr double kMinCrossings = 1 << 20;
+// Every edge costs at least the row it lies in: a shape within the point
+// limit passes on any canvas unless its edges are long as well as many.
+constexpr double kMinCrossings = 4.0 * kMaxShapePoints;
 constexpr double kFacetWorkPerPixel = 16.0;
 constexpr double kMinFacetWork = 1 << 24;
 
