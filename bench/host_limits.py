@@ -5,7 +5,7 @@ Writes one input at each limit (the largest canvas, the most points, the
 most facets, the largest shape file) into a temporary directory, renders it
 under /usr/bin/time -v and prints a table for the README.
 
-    python3 bench/host_limits.py build/default/tools/bevel-render
+    python3 bench/host_limits.py build/default/tools/bevel-render [NAME-PART]
 """
 import json
 import math
@@ -35,6 +35,16 @@ def comb(teeth, pitch, height, base):
     return pts
 
 
+def star(teeth, cx, cy, outer, inner):
+    """Teeth around a circle: a fan at every foot."""
+    pts = []
+    for i in range(2 * teeth):
+        r = outer if i % 2 == 0 else inner
+        a = math.pi * i / teeth
+        pts.append([round(cx + r * math.cos(a), 4), round(cy + r * math.sin(a), 4)])
+    return pts
+
+
 def padded_circle(points, cx, cy, r, digits):
     """A circle whose coordinates carry many decimals: a large file."""
     fmt = "%%.%df" % digits
@@ -52,8 +62,9 @@ CASES = [
      {"canvas": [16384, 16384], "contours": [square(16384, 100)]}, ["--band", "16000"]),
     ("most row crossings, 16.4 million on 16384 x 16384",
      {"canvas": [16384, 16384], "contours": [comb(1024, 8, 8000, 8100)]}, ["--band", "4"]),
-    ("most facet work, 2000 fans of a 1000-pixel band on 16384 x 16384",
-     {"canvas": [16384, 16384], "contours": [comb(2000, 6, 300, 8000)]}, ["--band", "1000"]),
+    ("much facet work, 2000 fans of a 1000-pixel band on 16384 x 16384",
+     {"canvas": [16384, 16384], "contours": [star(2000, 8192, 8192, 8000, 7980)]},
+     ["--band", "1000"]),
     ("most points, 1048576 on 4096 x 4096",
      {"canvas": [4096, 4096], "contours": [circle(1 << 20, 2048, 2048, 2000)]}, ["--band", "8"]),
     ("most facets, about 4.1 million on 4096 x 4096",
@@ -87,6 +98,7 @@ def run(renderer, directory, name, shape, args):
 
 def main():
     renderer = sys.argv[1]
+    only = sys.argv[2] if len(sys.argv) > 2 else ""  # part of a case's name
     cases = list(CASES)
     # Just under the 64 MiB file limit: 820 000 points with 34 decimals.
     cases.append(("largest shape file, 64 MiB", '{"canvas":[4096,4096],"contours":[' +
@@ -95,7 +107,8 @@ def main():
     print("|---|---|---|---|---|---|")
     with tempfile.TemporaryDirectory() as directory:
         for name, shape, args in cases:
-            run(renderer, directory, name, shape, args)
+            if only in name:
+                run(renderer, directory, name, shape, args)
 
 
 if __name__ == "__main__":
