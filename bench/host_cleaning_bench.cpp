@@ -4,11 +4,11 @@
 // plain copy of the same points as the baseline in the same run.
 #include <benchmark/benchmark.h>
 
-#include "bevelhost/facets.h"
+#include "bevelhost/outline_cleaning.h"
 
 namespace {
 
-bevelhost::Shape spikyZigzag(int64_t points) {
+bevelhost::Contour spikyZigzag(int64_t points) {
     bevelhost::Contour c;
     const int64_t teeth = points / 4;
     for (int64_t i = 0; i < teeth; ++i) {
@@ -20,12 +20,12 @@ bevelhost::Shape spikyZigzag(int64_t points) {
     }
     c.push_back({static_cast<double>(teeth), 10.0});
     c.push_back({0.0, 10.0});
-    return bevelhost::Shape{{c}};
+    return c;
 }
 
 void BM_CleanSpikyZigzag(benchmark::State& state) {
-    const bevelhost::Shape shape = spikyZigzag(state.range(0));
-    for (auto _ : state) benchmark::DoNotOptimize(bevelhost::orientedBoundary(shape));
+    const bevelhost::Contour contour = spikyZigzag(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(bevelhost::cleanedOutline(contour));
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_CleanSpikyZigzag)
@@ -34,8 +34,8 @@ BENCHMARK(BM_CleanSpikyZigzag)
     ->Complexity(benchmark::oN);
 
 void BM_CopyContour(benchmark::State& state) {
-    const bevelhost::Shape shape = spikyZigzag(state.range(0));
-    for (auto _ : state) benchmark::DoNotOptimize(bevelhost::Contour(shape.contours[0]));
+    const bevelhost::Contour contour = spikyZigzag(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(bevelhost::Contour(contour));
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_CopyContour)->RangeMultiplier(8)->Range(1 << 10, 1 << 19)->Complexity(benchmark::oN);

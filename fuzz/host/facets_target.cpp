@@ -7,6 +7,7 @@
 
 #include "bevelhost/error.h"
 #include "bevelhost/fixed16.h"
+#include "bevelhost/render.h"
 #include "bevelhost/work_limits.h"
 #include "fuzz_data_reader.h"
 #include "host_oracles.h"
@@ -70,6 +71,18 @@ bool withinInputRange(const bevelhost::Shape& shape) {
     return true;
 }
 
+bool withinFixedRange(const bevelhost::Shape& shape) {
+    for (const bevelhost::Contour& c : shape.contours) {
+        for (Point p : c) {
+            if (!(std::abs(p.x) <= bevelhost::kMaxCoordinate &&
+                  std::abs(p.y) <= bevelhost::kMaxCoordinate)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -103,6 +116,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         return 0;
     }
-    host_fuzz::drawFacetsWithOracles(shape, facets, scene.width, scene.height, scene.settings);
+    bevelhost::PreparedShape prepared;
+    prepared.width = scene.width;
+    prepared.height = scene.height;
+    prepared.facets = std::move(facets);
+    prepared.painted = shape;
+    prepared.coverage = bevelhost::computeCoverage(shape, scene.width, scene.height);
+    host_fuzz::drawPreparedWithOracles(prepared, scene.settings, !withinFixedRange(shape));
     return 0;
 }

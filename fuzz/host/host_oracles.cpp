@@ -14,22 +14,6 @@ using bevelhost::BandError;
 using bevelhost::Error;
 using bevelhost::LibraryError;
 
-namespace {
-
-bool withinFixedRange(const bevelhost::Shape& shape) {
-    for (const bevelhost::Contour& c : shape.contours) {
-        for (bevelhost::Point p : c) {
-            if (!(std::abs(p.x) <= bevelhost::kMaxCoordinate &&
-                  std::abs(p.y) <= bevelhost::kMaxCoordinate)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
 void checkFailed(const char* what) {
     std::fprintf(stderr, "host fuzz check failed: %s\n", what);
     std::fflush(stderr);
@@ -46,48 +30,29 @@ void checkFinite(const std::vector<bevelhost::Facet>& facets) {
 
 void drawWithOracles(const bevelhost::Shape& shape, int width, int height,
                      const bevelhost::RenderSettings& settings) {
-    std::vector<bevelhost::Facet> facets;
+    bevelhost::PreparedShape prepared;
     try {
-        bevelhost::requireCanvas(width, height);
-        bevelhost::requireBandFitsCanvas(settings.band.width, width, height);
-        facets =
-            bevelhost::buildBandFacets(shape, settings.band, bevelhost::maxFacets(width, height));
+        prepared = bevelhost::prepareShape(shape, width, height, settings.band);
     } catch (const LibraryError&) {
-        checkFailed("the library was called while building facets");
+        checkFailed("the library was called while preparing the shape");
     } catch (const Error&) {
         return;  // refused with a message: fine
     }
-    drawFacetsWithOracles(shape, facets, width, height, settings);
+    drawPreparedWithOracles(prepared, settings, false);
 }
 
-void drawFacetsWithOracles(const bevelhost::Shape& shape,
-                           const std::vector<bevelhost::Facet>& facets, int width, int height,
-                           const bevelhost::RenderSettings& settings) {
-    checkFinite(facets);
-    const bevelhost::Coverage coverage = bevelhost::computeCoverage(shape, width, height);
-    bevelhost::BevelMap map = bevelhost::blankMap(coverage);
+void drawPreparedWithOracles(const bevelhost::PreparedShape& prepared,
+                             const bevelhost::RenderSettings& settings, bool rangeErrorsAllowed) {
+    checkFinite(prepared.facets);
     try {
-        bevelhost::fillFacets(map, facets, settings.style, settings.light);
+        (void)bevelhost::drawMap(prepared, settings.style, settings.light);
+        (void)bevelhost::drawPicture(prepared, settings);
     } catch (const LibraryError&) {
         checkFailed("the library refused a facet of the host's");
     } catch (const BandError&) {
-        return;  // the band reaches beyond the fixed-point range
+        // a facet too large to supersample, or reaching beyond the range
     } catch (const Error&) {
-        if (withinFixedRange(shape)) checkFailed("a shape in range failed to draw");
-        return;
-    }
-    (void)bevelhost::composePicture(map, coverage, settings.colours,
-                                    bevelhost::faceLevel(settings.light));
-}
-
-void renderEndToEnd(const bevelhost::Shape& shape, int width, int height,
-                    const bevelhost::RenderSettings& settings) {
-    try {
-        (void)bevelhost::renderShape(shape, width, height, settings);
-    } catch (const LibraryError&) {
-        checkFailed("the library refused a facet of the host's");
-    } catch (const Error&) {
-        // refused with a message: fine
+        if (!rangeErrorsAllowed) checkFailed("a prepared shape failed to draw");
     }
 }
 

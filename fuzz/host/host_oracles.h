@@ -18,22 +18,18 @@ inline constexpr int kMaxFuzzCanvasSide = 32;
 // Facets from a shape within the input range: every value finite.
 void checkFinite(const std::vector<bevelhost::Facet>& facets);
 
-// Draws the shape's band on a width x height canvas step by step, as
-// renderShape does, with the checks between the steps: a refused input is
-// fine, but only with bevelhost::Error; a facet the library refuses, a
-// non-finite facet, or a failure after the facets were built from a shape
-// within the library's range for any reason but the band's reach, is not.
+// Prepares and draws the shape on a width x height canvas, as renderShape
+// does, with the checks between the steps: a refused shape is fine, but only
+// with bevelhost::Error, and once prepared it must draw (a facet too large
+// to supersample, a band error, aside), with every facet finite and accepted
+// by the library.
 void drawWithOracles(const bevelhost::Shape& shape, int width, int height,
                      const bevelhost::RenderSettings& settings);
 
-// The part of drawWithOracles after the facets are built.
-void drawFacetsWithOracles(const bevelhost::Shape& shape,
-                           const std::vector<bevelhost::Facet>& facets, int width, int height,
-                           const bevelhost::RenderSettings& settings);
-
-// The whole pipeline in one call, as bevel-render runs it: only
-// bevelhost::Error may come out, and never the library's refusal.
-void renderEndToEnd(const bevelhost::Shape& shape, int width, int height,
-                    const bevelhost::RenderSettings& settings);
+// The drawing half, for facets made some other way: `rangeErrorsAllowed`
+// when the facets may reach beyond the library's range (they did not come
+// through prepareShape's checks).
+void drawPreparedWithOracles(const bevelhost::PreparedShape& prepared,
+                             const bevelhost::RenderSettings& settings, bool rangeErrorsAllowed);
 
 }  // namespace host_fuzz

@@ -22,7 +22,7 @@ struct Scene {
 };
 
 // Bytes that chooseScene reads.
-inline constexpr size_t kSceneBytes = 9;
+inline constexpr size_t kSceneBytes = 10;
 
 inline Scene chooseScene(bevel_fuzz::FuzzDataReader& in) {
     constexpr double kBands[] = {12.0, 0.001, 0.5,     1.0,     3.0,   6.0, 16.0, 40.0, 64.0,
@@ -39,6 +39,8 @@ inline Scene chooseScene(bevel_fuzz::FuzzDataReader& in) {
     s.settings.light.tiltDegrees = in.pick(kAngles);
     s.tolerance = in.pick(kTolerances);
     s.fillRule = in.oneIn(2) ? bevelhost::FillRule::EvenOdd : bevelhost::FillRule::NonZero;
+    constexpr int kSamples[] = {1, 1, 2, 4};  // supersampling costs samples^2
+    s.settings.samples = in.pick(kSamples);
     return s;
 }
 

@@ -12,6 +12,7 @@
 #include "bevelhost/error.h"
 #include "bevelhost/facets.h"
 #include "bevelhost/numbers.h"
+#include "bevelhost/outline_cleaning.h"
 #include "bevelhost/path.h"
 #include "bevelhost/work_limits.h"
 #include "host_support.h"
@@ -94,9 +95,7 @@ TEST(Cleaning, LeavesNoZeroLengthSegmentsOrSpikes) {
         }
     }
     c.push_back(corners[0] + Point{-4.0, -4.0});  // across the join
-    const std::vector<Contour> out = bevelhost::orientedBoundary(Shape{{c}});
-    ASSERT_EQ(out.size(), 1u);
-    const Contour& r = out[0];
+    const Contour r = bevelhost::cleanedOutline(c);
     ASSERT_GE(r.size(), 4u);
     for (size_t i = 0; i < r.size(); ++i) {
         const Point prev = r[(i + r.size() - 1) % r.size()];
@@ -115,7 +114,8 @@ TEST(Cleaning, LeavesNoZeroLengthSegmentsOrSpikes) {
 // Each limit stops its input with its own message, before the work.
 TEST(Limits, StopHostileShapesBeforeTheWork) {
     const Shape square{{rectangle(8.25, 8.25, 20.0, 20.0)}};
-    // A star of 40 sharp concave corners: a wide band fans at each.
+    // A star of 40 sharp concave corners: a wide band with round joins fans
+    // at each.
     Contour star;
     for (int i = 0; i < 80; ++i) {
         const double r = i % 2 ? 10.0 : 30.0, a = i * 3.14159265358979 / 40;
@@ -135,9 +135,11 @@ TEST(Limits, StopHostileShapesBeforeTheWork) {
                   bevelhost::buildBandFacets(square, {4.0, false}, 3);
               }),
               "the shape has 4 segments, more than the 3 facets its canvas allows");
+    bevelhost::BandOptions round{60.0, false};
+    round.join = bevelhost::BandJoin::Round;
     EXPECT_NE(message([&] {
-                  bevelhost::buildBandFacets(Shape{{star}}, {60.0, false}, 200);
-              }).find("band: the band's round corners need"),
+                  bevelhost::buildBandFacets(Shape{{star}}, round, 200);
+              }).find("band: the band's corners need"),
               std::string::npos);
     EXPECT_EQ(message([&] {
                   bevelhost::buildBandFacets(square, {16385.0, false});
