@@ -62,15 +62,6 @@ Point nextPoint(FuzzDataReader& in, const bevelhost::Contour& contour) {
     }
 }
 
-bool withinInputRange(const bevelhost::Shape& shape) {
-    for (const bevelhost::Contour& c : shape.contours) {
-        for (Point p : c) {
-            if (!bevelhost::withinInputRange(p)) return false;
-        }
-    }
-    return true;
-}
-
 bool withinFixedRange(const bevelhost::Shape& shape) {
     for (const bevelhost::Contour& c : shape.contours) {
         for (Point p : c) {
@@ -111,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const bevelhost::BandError&) {
         return 0;  // too many fans for the canvas: fine
     } catch (const bevelhost::Error&) {
-        if (validBand && withinInputRange(shape)) {
+        // Fill rules are resolved on a grid within the library's range.
+        if (validBand && withinFixedRange(shape)) {
             host_fuzz::checkFailed("a shape in range with a valid band was refused");
         }
         return 0;

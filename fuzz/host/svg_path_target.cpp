@@ -9,6 +9,14 @@
 #include "host_oracles.h"
 #include "settings_choices.h"
 
+namespace {
+
+// The point limit's path is the same at any size; a small one keeps each
+// input to milliseconds (the fill rules cost a sweep of every point).
+constexpr size_t kMaxFuzzPoints = size_t{1} << 13;
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t head = size < host_fuzz::kSceneBytes ? size : host_fuzz::kSceneBytes;
     bevel_fuzz::FuzzDataReader in(data, head);
@@ -17,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     bevelhost::Shape shape;
     try {
-        shape.contours = bevelhost::parseSvgPath(pathData, scene.tolerance);
+        shape.contours = bevelhost::parseSvgPath(pathData, scene.tolerance, kMaxFuzzPoints);
     } catch (const bevelhost::Error&) {
         return 0;  // refused with a message: fine
     }
