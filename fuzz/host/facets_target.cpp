@@ -94,7 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Straight into the builder, with the canvas's facet limit but none of
     // renderShape's other checks first.
     const bevelhost::BandOptions& band = scene.settings.band;
-    const bool validBand = band.width > 0.0 && band.width <= bevelhost::kMaxCanvasSide;
+    const bool validBand = band.width > 0.0 && band.width <= bevelhost::kMaxCanvasSide &&
+                           band.miterLimit >= 1.0 && std::isfinite(band.miterLimit) &&
+                           band.tolerance > 0.0 && std::isfinite(band.tolerance);
     std::vector<bevelhost::Facet> facets;
     try {
         facets = bevelhost::buildBandFacets(shape, band,

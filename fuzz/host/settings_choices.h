@@ -22,7 +22,7 @@ struct Scene {
 };
 
 // Bytes that chooseScene reads.
-inline constexpr size_t kSceneBytes = 10;
+inline constexpr size_t kSceneBytes = 14;
 
 inline Scene chooseScene(bevel_fuzz::FuzzDataReader& in) {
     constexpr double kBands[] = {12.0, 0.001, 0.5,     1.0,     3.0,   6.0, 16.0, 40.0, 64.0,
@@ -41,6 +41,17 @@ inline Scene chooseScene(bevel_fuzz::FuzzDataReader& in) {
     s.fillRule = in.oneIn(2) ? bevelhost::FillRule::EvenOdd : bevelhost::FillRule::NonZero;
     constexpr int kSamples[] = {1, 1, 2, 4};  // supersampling costs samples^2
     s.settings.samples = in.pick(kSamples);
+    constexpr bevelhost::BandJoin kJoins[] = {
+        bevelhost::BandJoin::Miter, bevelhost::BandJoin::Round, bevelhost::BandJoin::Bevel};
+    constexpr bevelhost::BandPlacement kPlacements[] = {
+        bevelhost::BandPlacement::Inner, bevelhost::BandPlacement::Outer,
+        bevelhost::BandPlacement::Emboss, bevelhost::BandPlacement::Pillow};
+    constexpr double kMiterLimits[] = {4.0, 1.0, 1.5, 10.0, 1e6, 1e300, 0.5, kNaN};
+    constexpr double kJoinTolerances[] = {0.1, 1e-3, 1.0, 1e-300, 0.0, kInf};
+    s.settings.band.join = in.pick(kJoins);
+    s.settings.band.placement = in.pick(kPlacements);
+    s.settings.band.miterLimit = in.pick(kMiterLimits);
+    s.settings.band.tolerance = in.pick(kJoinTolerances);
     return s;
 }
 
