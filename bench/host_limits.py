@@ -68,8 +68,9 @@ CASES = [
      ["--band", "1000"]),
     ("most points, 1048576 on 4096 x 4096",
      {"canvas": [4096, 4096], "contours": [circle(1 << 20, 2048, 2048, 2000)]}, ["--band", "8"]),
-    ("most facets, about 4.1 million on 4096 x 4096",
-     {"canvas": [4096, 4096], "contours": [comb(199000, 0.019, 2, 100)]}, ["--band", "4"]),
+    ("most facets, 4094914 on 4096 x 4096 (round joins)",
+     {"canvas": [4096, 4096], "contours": [comb(45000, 0.08, 2, 100)]},
+     ["--band", "4", "--join", "round"]),
 ]
 
 
