@@ -1,5 +1,6 @@
 #include "host_oracles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +55,32 @@ void drawPreparedWithOracles(const bevelhost::PreparedShape& prepared,
     } catch (const Error&) {
         if (!rangeErrorsAllowed) checkFailed("a prepared shape failed to draw");
     }
+}
+
+void placeAndDraw(const bevelhost::Shape& shape, std::optional<bevelhost::CanvasSize> asked,
+                  std::optional<bevelhost::CanvasSize> fromFile, size_t variant) {
+    bevelhost::RenderSettings settings;
+    settings.band.width = 6.0;
+    settings.style = static_cast<int>(variant % 15);
+    settings.samples = 1 + static_cast<int>(variant % 2);
+    constexpr int kSide = kMaxFuzzCanvasSide;
+    if (fromFile) {
+        fromFile = bevelhost::CanvasSize{std::min(fromFile->width, kSide),
+                                         std::min(fromFile->height, kSide)};
+    }
+    bevelhost::Placement placed;
+    try {
+        placed = bevelhost::placeOnCanvas(shape, asked, fromFile, settings.band);
+        if (placed.width > kSide || placed.height > kSide) {
+            placed = bevelhost::placeOnCanvas(shape, bevelhost::CanvasSize{kSide, kSide}, {},
+                                              settings.band);
+        }
+    } catch (const LibraryError&) {
+        checkFailed("the library was called while placing the shape");
+    } catch (const Error&) {
+        return;  // an empty or too large shape, refused with a message: fine
+    }
+    drawWithOracles(placed.shape, placed.width, placed.height, settings);
 }
 
 }  // namespace host_fuzz

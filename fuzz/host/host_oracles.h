@@ -2,6 +2,8 @@
 // one aborts, so that libFuzzer (or the corpus replay) reports the input.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "bevelhost/facets.h"
@@ -31,5 +33,12 @@ void drawWithOracles(const bevelhost::Shape& shape, int width, int height,
 // through prepareShape's checks).
 void drawPreparedWithOracles(const bevelhost::PreparedShape& prepared,
                              const bevelhost::RenderSettings& settings, bool rangeErrorsAllowed);
+
+// A shape as a file brings it: placed on its canvas the way bevel-render
+// places it (the canvas `asked` for, else the file's, else fitted), cut down
+// to the fuzz size or centred on the largest fuzz canvas, then drawn with
+// the checks above; the style and samples follow `variant`.
+void placeAndDraw(const bevelhost::Shape& shape, std::optional<bevelhost::CanvasSize> asked,
+                  std::optional<bevelhost::CanvasSize> fromFile, size_t variant);
 
 }  // namespace host_fuzz
