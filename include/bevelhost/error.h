@@ -19,4 +19,11 @@ class BandError : public Error {
     using Error::Error;
 };
 
+// The bevel library refused a call: never the input's fault, since the host
+// hands it only facets and targets it accepts.
+class LibraryError : public Error {
+  public:
+    using Error::Error;
+};
+
 }  // namespace bevelhost

@@ -16,7 +16,8 @@ inline constexpr double kDefaultTolerance = 0.1;
 
 // Every point handed in, control points too, must lie within the input
 // range, and the flattened contours together hold at most `maxPoints`
-// points; otherwise the call throws Error before storing anything more.
+// points (what is left of the shape's kMaxShapePoints); otherwise the call
+// throws Error before storing anything more.
 class PathBuilder {
   public:
     explicit PathBuilder(double tolerance = kDefaultTolerance, size_t maxPoints = kMaxShapePoints);

@@ -14,6 +14,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bevelhost/geometry.h"
@@ -38,5 +39,9 @@ ShapeFile shapeFromText(const std::string& text, double tolerance, const std::st
 // "shape file 'badge.json'".  Throws Error.
 ShapeFile shapeFromDocument(const nlohmann::json& document, double tolerance,
                             const std::string& source);
+
+// The same format from its JSON text, refused as it is read when it nests
+// deeper than the format or holds more values than the point limit needs.
+ShapeFile shapeFromJsonText(std::string_view text, double tolerance, const std::string& source);
 
 }  // namespace bevelhost

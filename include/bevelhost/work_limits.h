@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "bevelhost/geometry.h"
 
@@ -26,6 +27,22 @@ inline constexpr size_t kMaxShapePoints = size_t{1} << 20;
 // Facets of one shape's band: four per canvas pixel, at least 65536 and at
 // most 4194304 (about 600 MB of facets and their fixed-point copies).
 size_t maxFacets(int width, int height);
+
+// The work of drawing a shape grows with its canvas: its outline may cross
+// the canvas's pixel rows once for every 16 pixels, and its facets may take
+// 16 pixel steps (area plus rows) for every pixel, each with a floor for
+// small canvases.  Each limit costs under a minute on the largest canvas.
+double maxCoverageCrossings(int width, int height);
+double maxFacetWork(int width, int height);
+
+// Throws Error when the outline crosses the rows more often than that.
+void requireCoverageWork(const Shape& shape, int width, int height);
+
+struct Facet;
+
+// Throws BandError when the facets would take more work than that (a
+// narrower band always takes less), or reach beyond the fixed-point range.
+void requireFacetWork(const std::vector<Facet>& facets, int width, int height);
 
 // Throws Error unless both sides are 1 to kMaxCanvasSide.
 void requireCanvas(int width, int height);

@@ -644,7 +644,8 @@ TEST_F(Cli, HostileInputsGiveOneClearAnswer) {
          "--band too large for the shape: the band's corners need"},
         {{"--shape", shape("at-the-edge.json"), "--band", "16000"},
          2,
-         "--band too large for the shape: the band reaches coordinate 32370"},
+         "--band too large for the shape: the band's inner line leaves the fixed-point range: "
+         "coordinate 32370 lies beyond"},
         // Cleaning removes a spike and the zero-length segment it leaves.
         {{"--shape", shape("spike.json")}, 0, "", "spike-free.json"},
         {{"--shape", shape("out-and-back.json")}, 0, "", "out-and-back-free.json"},

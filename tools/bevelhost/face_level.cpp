@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "bevelhost/numbers.h"
+
 namespace bevelhost {
 
 namespace {
@@ -16,7 +18,7 @@ constexpr int kFullIndex = 16383;  // the curve's first entry of 255
 uint8_t intensityCurveEntry(int index) {
     if (index <= 0) return 0;
     if (index >= kFullIndex) return 255;
-    return static_cast<uint8_t>(std::floor((256.0 / kPi) * std::acos(1.0 - index / 8191.5)));
+    return integerFrom<uint8_t>(std::floor((256.0 / kPi) * std::acos(1.0 - index / 8191.5)));
 }
 
 uint8_t faceLevel(Light light) {

@@ -7,15 +7,12 @@
 #include "bevelhost/error.h"
 #include "bevelhost/fill_rules.h"
 #include "bevelhost/numbers.h"
+#include "bevelhost/outline_cleaning.h"
 #include "bevelhost/work_limits.h"
 
 namespace bevelhost {
 
 namespace {
-
-// Points closer than this are one point: such a segment has no direction
-// worth trusting, and its quad would be far thinner than any pixel.
-constexpr double kMergeDistance = 1.0 / 1024.0;
 
 // How far (in pixels, at the inner line) a quad reaches past the end of its
 // segment into its neighbour's quad, so that pixel centres near the join are
@@ -28,48 +25,6 @@ double length(Point p) { return std::hypot(p.x, p.y); }
 Point unit(Point p) { return (1.0 / length(p)) * p; }
 Point leftNormal(Point u) { return {-u.y, u.x}; }
 Point direction(double angle) { return {std::cos(angle), std::sin(angle)}; }
-
-// Segment ends closer than kMergeDistance, or a point where the outline
-// doubles straight back on itself, which bounds nothing.
-bool merges(Point a, Point b) { return length(b - a) <= kMergeDistance; }
-
-bool isSpikeTip(Point prev, Point tip, Point next) {
-    const Point a = tip - prev;
-    const Point b = next - tip;
-    const bool reverses = std::abs(cross(a, b)) <= 1e-12 * length(a) * length(b) && dot(a, b) < 0.0;
-    return reverses || merges(prev, next);
-}
-
-// Drops repeated points and spike tips in one pass, as a stack: each point
-// is pushed once and popped at most once.  Removing a tip can bring its two
-// neighbours together; the later one then merges into the earlier, so no
-// zero-length segment is left behind.  Every consecutive triple in the
-// result is then clean; only those across the closing join are left, and
-// each step there removes a point too.
-Contour cleaned(const Contour& raw) {
-    Contour pts;
-    pts.reserve(raw.size());
-    for (Point p : raw) {
-        if (!pts.empty() && merges(pts.back(), p)) continue;
-        while (pts.size() >= 2 && isSpikeTip(pts[pts.size() - 2], pts.back(), p)) pts.pop_back();
-        if (pts.empty() || !merges(pts.back(), p)) pts.push_back(p);
-    }
-    size_t first = 0;
-    size_t last = pts.size();  // one past
-    while (last - first >= 3) {
-        if (merges(pts[last - 1], pts[first]) ||
-            isSpikeTip(pts[last - 2], pts[last - 1], pts[first])) {
-            --last;
-        } else if (isSpikeTip(pts[last - 1], pts[first], pts[first + 1])) {
-            ++first;
-        } else {
-            break;
-        }
-    }
-    if (last - first < 3) return {};
-    return Contour(pts.begin() + static_cast<std::ptrdiff_t>(first),
-                   pts.begin() + static_cast<std::ptrdiff_t>(last));
-}
 
 // The corner geometry of one contour vertex: the signed turn from the
 // incoming to the outgoing segment, positive where the outline bends toward
@@ -233,14 +188,14 @@ void appendContourFacets(const BandGeometry& g, const Contour& c, const Corners&
 // segments alone are too many, BandError when the joins of a wide band make
 // them so.
 void requireFacetCount(size_t quads, size_t joins, size_t facetLimit) {
-    const std::string limit = " facets for its canvas (" + std::to_string(facetLimit) + ")";
+    const std::string limit = " facets its canvas allows";
     if (quads > facetLimit) {
-        throw Error("the shape has " + std::to_string(quads) + " segments, more than the limit of" +
-                    limit);
+        throw Error("the shape has " + std::to_string(quads) + " segments, more than the " +
+                    std::to_string(facetLimit) + limit);
     }
     if (quads + joins > facetLimit) {
         throw BandError("the band's corners need " + std::to_string(quads + joins) +
-                        " facets, more than the limit of" + limit);
+                        " facets, more than the " + std::to_string(facetLimit) + limit);
     }
 }
 
@@ -368,7 +323,7 @@ std::vector<Contour> orientedBoundary(const Shape& shape) {
     requireInputShape(shape);
     std::vector<Contour> result;
     for (const Contour& resolved : filledBoundary(shape)) {
-        Contour c = cleaned(resolved);
+        Contour c = cleanedOutline(resolved);
         if (c.size() >= 3) result.push_back(std::move(c));
     }
     return result;

@@ -7,6 +7,7 @@
 
 #include "bevelhost/error.h"
 #include "bevelhost/fixed16.h"
+#include "bevelhost/numbers.h"
 
 namespace bevelhost {
 
@@ -71,7 +72,7 @@ int toGrid(double v, size_t contour) {
     if (!std::isfinite(v))
         throw Error("non-finite coordinate in contour " + std::to_string(contour));
     if (std::abs(v) > kMaxCoordinate) (void)toFixed16(v);  // reports the range error
-    return static_cast<int>(std::nearbyint(v * kFillGridPerPixel));
+    return integerFrom<int>(std::nearbyint(v * kFillGridPerPixel));
 }
 
 // One edge as the sweep takes it: from its larger to its smaller end, with

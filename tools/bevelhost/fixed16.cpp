@@ -37,7 +37,8 @@ FixedFacet toFixedFacet(const Facet& facet) {
         if (!onOutline(facet.kind, i)) {
             for (double v : {p.x, p.y}) {
                 if (std::isfinite(v) && std::abs(v) > kMaxCoordinate) {
-                    throw BandError("the band reaches " + beyondRange(v));
+                    throw BandError("the band's inner line leaves the fixed-point range: " +
+                                    beyondRange(v));
                 }
             }
         }

@@ -49,10 +49,12 @@ PreparedShape prepareShape(const Shape& shape, int width, int height, const Band
     requireCanvas(width, height);
     requireBandFitsCanvas(band.width, width, height);
     requireFixedRange(shape);
+    requireCoverageWork(shape, width, height);
     PreparedShape p;
     p.width = width;
     p.height = height;
     p.facets = buildBandFacets(shape, band, maxFacets(width, height));
+    requireFacetWork(p.facets, width, height);
     // A band inside the outline paints the shape itself, just as given.
     if (band.placement == BandPlacement::Inner) {
         p.painted = shape;

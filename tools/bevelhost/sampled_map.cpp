@@ -189,8 +189,8 @@ struct SampleMask {
         }
         edges = spans::edgesOf(s);
         bins = binByStrip(edges.size(), stripRows, strips, [&](size_t i) {
-            return std::pair<int64_t, int64_t>{static_cast<int64_t>(std::floor(edges[i].top.y)),
-                                               static_cast<int64_t>(std::floor(edges[i].bottom.y))};
+            return std::pair<int64_t, int64_t>{integerFrom<int64_t>(std::floor(edges[i].top.y)),
+                                               integerFrom<int64_t>(std::floor(edges[i].bottom.y))};
         });
     }
 

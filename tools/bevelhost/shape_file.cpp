@@ -25,6 +25,9 @@ using nlohmann::json;
 // enough that the parsed document stays within a few hundred megabytes.
 constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{64} << 20;
 
+constexpr int kMaxDepth = 4;
+constexpr size_t kMaxValues = 3 * bevelhost::kMaxShapePoints + 64;
+
 struct Reader {
     const std::string& source;
     size_t points = 0;  // in the contours read so far
@@ -166,10 +169,32 @@ ShapeFile shapeFromText(const std::string& text, double tolerance, const std::st
         return shapeFromSvg(text, tolerance, name, Reader{source});
     }
     const std::string source = name == "standard input" ? name : "shape file '" + name + "'";
+    return shapeFromJsonText(text, tolerance, source);
+}
+
+ShapeFile shapeFromJsonText(std::string_view text, double tolerance, const std::string& source) {
     const Reader r{source};
+    if (text.size() > kMaxFileBytes) r.fail(tooLargeText());
+    // The format nests four deep (object, contours, contour, point), and a
+    // point is three JSON values (its array and two numbers).  Deeper or
+    // larger input is refused as it arrives, before its document costs a
+    // gigabyte or more.
+    size_t values = 0;
+    const json::parser_callback_t bounded = [&](int depth, json::parse_event_t event, json&) {
+        if (depth > kMaxDepth)
+            r.fail("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        const bool opens = event == json::parse_event_t::value ||
+                           event == json::parse_event_t::array_start ||
+                           event == json::parse_event_t::object_start;
+        if (opens && ++values > kMaxValues) {
+            r.fail("more than " + std::to_string(kMaxValues) + " JSON values, more than " +
+                   std::to_string(bevelhost::kMaxShapePoints) + " points can need");
+        }
+        return true;
+    };
     json doc;
     try {
-        doc = json::parse(text);
+        doc = json::parse(text, bounded);
     } catch (const json::exception& e) {
         r.fail(e.what());
     }

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "bevelhost/error.h"
+#include "bevelhost/facets.h"
+#include "bevelhost/fixed16.h"
 #include "bevelhost/numbers.h"
 
 namespace bevelhost {
@@ -14,9 +16,72 @@ constexpr size_t kFacetsPerPixel = 4;
 constexpr size_t kMinFacetLimit = size_t{1} << 16;
 constexpr size_t kMaxFacetLimit = size_t{1} << 22;
 
+constexpr double kPixelsPerCrossing = 16.0;
+// Every edge costs at least the row it lies in: a shape within the point
+// limit passes on any canvas unless its edges are long as well as many.
+constexpr double kMinCrossings = 4.0 * kMaxShapePoints;
+constexpr double kFacetWorkPerPixel = 16.0;
+constexpr double kMinFacetWork = 1 << 24;
+
 bool withinInputRange(double v) { return std::abs(v) <= kMaxInputCoordinate; }
 
+double pixels(int width, int height) {
+    return static_cast<double>(width) * static_cast<double>(height);
+}
+
+// Rows of the canvas between two heights, each clamped to the canvas.
+double rowsBetween(double top, double bottom, int height) {
+    const double h = height;
+    return std::clamp(std::ceil(bottom), 0.0, h) - std::clamp(std::floor(top), 0.0, h);
+}
+
 }  // namespace
+
+double maxCoverageCrossings(int width, int height) {
+    return std::max(kMinCrossings, pixels(width, height) / kPixelsPerCrossing);
+}
+
+double maxFacetWork(int width, int height) {
+    return std::max(kMinFacetWork, kFacetWorkPerPixel * pixels(width, height));
+}
+
+void requireCoverageWork(const Shape& shape, int width, int height) {
+    double crossings = 0.0;
+    for (const Contour& c : shape.contours) {
+        for (size_t i = 0; i < c.size(); ++i) {
+            const Point a = c[i];
+            const Point b = c[(i + 1) % c.size()];
+            crossings += rowsBetween(std::min(a.y, b.y), std::max(a.y, b.y), height);
+        }
+    }
+    const double limit = maxCoverageCrossings(width, height);
+    if (crossings > limit) {
+        throw Error("the outline crosses the canvas rows " + shortNumber(crossings) +
+                    " times, more than the limit of " + shortNumber(limit) + " for its canvas");
+    }
+}
+
+void requireFacetWork(const std::vector<Facet>& facets, int width, int height) {
+    double work = 0.0;
+    for (const Facet& f : facets) {
+        (void)toFixedFacet(f);  // a band reaching too far fails here, before any drawing
+        double area = 0.0;
+        double top = f.points[0].y, bottom = top;
+        for (size_t i = 0; i < f.points.size(); ++i) {
+            area += cross(f.points[i], f.points[(i + 1) % f.points.size()]);
+            top = std::min(top, f.points[i].y);
+            bottom = std::max(bottom, f.points[i].y);
+        }
+        const double rows = rowsBetween(top, bottom, height);
+        work += rows + std::min(std::abs(area) / 2.0, rows * width);
+    }
+    const double limit = maxFacetWork(width, height);
+    if (work > limit) {
+        throw BandError("the band's facets would take " + shortNumber(work) +
+                        " pixel steps, more than the limit of " + shortNumber(limit) +
+                        " for its canvas");
+    }
+}
 
 size_t maxFacets(int width, int height) {
     const size_t pixels =
