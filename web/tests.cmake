@@ -17,7 +17,7 @@ if(NOT BEVEL_NATIVE_RENDER)
 endif()
 
 add_test(NAME "page in headless chromium"
-         COMMAND ${BEVEL_NODE} --test --test-reporter=spec
+         COMMAND ${BEVEL_NODE} --test --test-reporter=tap
                  ${CMAKE_CURRENT_SOURCE_DIR}/tests/page_test.js)
 set_tests_properties("page in headless chromium" PROPERTIES
   FIXTURES_REQUIRED bevel_native_render

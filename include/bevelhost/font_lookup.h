@@ -20,9 +20,9 @@ struct FontChoice {
     std::string warning;
 };
 
-// `spec` is a font file (any name with a "/") or a fontconfig pattern such
+// `request` is a font file (any name with a "/") or a fontconfig pattern such
 // as "DejaVu Serif:bold" or "serif:italic".  Throws Error when a named file
 // does not exist or no font is installed.
-FontChoice findFonts(const std::string& spec);
+FontChoice findFonts(const std::string& request);
 
 }  // namespace bevelhost

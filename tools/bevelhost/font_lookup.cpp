@@ -90,21 +90,21 @@ bool initialiseFontconfig() {
 
 }  // namespace
 
-FontChoice findFonts(const std::string& spec) {
+FontChoice findFonts(const std::string& request) {
     static const bool initialised = initialiseFontconfig();
     if (!initialised) throw Error("fontconfig cannot be initialised");
     FontChoice choice;
-    const bool isFile = spec.find('/') != std::string::npos;
+    const bool isFile = request.find('/') != std::string::npos;
     if (isFile) {
         struct stat st;
-        if (stat(spec.c_str(), &st) != 0)
-            throw Error("cannot load font '" + spec + "': no such file");
-        choice.fonts.push_back({spec, 0});
+        if (stat(request.c_str(), &st) != 0)
+            throw Error("cannot load font '" + request + "': no such file");
+        choice.fonts.push_back({request, 0});
     }
     // A file's fallbacks are the fonts ranked for sans-serif.
     PatternHandle pattern(
-        FcNameParse(reinterpret_cast<const FcChar8*>(isFile ? "sans-serif" : spec.c_str())));
-    if (!pattern) throw Error("cannot read font pattern '" + spec + "'");
+        FcNameParse(reinterpret_cast<const FcChar8*>(isFile ? "sans-serif" : request.c_str())));
+    if (!pattern) throw Error("cannot read font pattern '" + request + "'");
     FcChar8* asked = nullptr;
     const std::string family =
         FcPatternGetString(pattern.get(), FC_FAMILY, 0, &asked) == FcResultMatch
