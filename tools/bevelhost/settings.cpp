@@ -11,6 +11,7 @@
 #include "bevelhost/shape_file.h"
 #include "bevelhost/styles.h"
 #include "bevelhost/text.h"
+#include "bevelhost/work_limits.h"
 
 namespace bevelhost {
 
@@ -62,11 +63,11 @@ int styleNumber(const json& v, std::string_view key) {
     return *style;
 }
 
-// A whole number of pixels 1 to 16384, the library's widest target.
+// A whole number of pixels 1 to kMaxCanvasSide, the library's widest target.
 std::optional<int> canvasSide(std::string_view digits) {
     int n = 0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    if (ec != std::errc() || end != digits.data() + digits.size() || n < 1 || n > 16384) {
+    if (ec != std::errc() || end != digits.data() + digits.size() || n < 1 || n > kMaxCanvasSide) {
         return std::nullopt;
     }
     return n;
@@ -75,8 +76,8 @@ std::optional<int> canvasSide(std::string_view digits) {
 std::optional<int> canvasSide(const json& v) {
     if (!v.is_number()) return std::nullopt;
     const double d = v.get<double>();
-    if (!(d >= 1.0 && d <= 16384.0) || d != std::floor(d)) return std::nullopt;
-    return static_cast<int>(d);
+    if (!(d >= 1.0 && d <= kMaxCanvasSide) || d != std::floor(d)) return std::nullopt;
+    return integerFrom<int>(d);
 }
 
 CanvasSize canvas(const json& v, std::string_view key) {
@@ -206,9 +207,11 @@ const std::array kSettings{
     Setting{"canvas",
             [](const json& v, std::string_view k, JobSettings& s) { s.canvas = canvas(v, k); }},
     Setting{"width", [](const json& v, std::string_view k,
-                        JobSettings& s) { s.sizing.fitWidth = wholeIn(v, k, 1, 16384); }},
-    Setting{"height", [](const json& v, std::string_view k,
-                         JobSettings& s) { s.sizing.fitHeight = wholeIn(v, k, 1, 16384); }},
+                        JobSettings& s) { s.sizing.fitWidth = wholeIn(v, k, 1, kMaxCanvasSide); }},
+    Setting{"height",
+            [](const json& v, std::string_view k, JobSettings& s) {
+                s.sizing.fitHeight = wholeIn(v, k, 1, kMaxCanvasSide);
+            }},
     Setting{"scale", [](const json& v, std::string_view k,
                         JobSettings& s) { s.sizing.scale = positive(v, k); }},
     Setting{"margin", [](const json& v, std::string_view k,
