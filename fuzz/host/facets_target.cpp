@@ -115,7 +115,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     prepared.height = scene.height;
     prepared.facets = std::move(facets);
     prepared.painted = shape;
-    prepared.coverage = bevelhost::computeCoverage(shape, scene.width, scene.height);
     host_fuzz::drawPreparedWithOracles(prepared, scene.settings, !withinFixedRange(shape));
     return 0;
 }

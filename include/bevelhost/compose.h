@@ -58,19 +58,31 @@ class ShadeTable {
     std::array<Rgb, 256> lit_;
 };
 
-// A picture in the making: each pixel's colour is the average of the shaded
-// colours of its samples inside the painted region; `own` marks the pixels
-// that had such a sample.
+// A picture in the making, whole or a window of rows: each pixel's colour
+// is the average of the shaded colours of its samples inside the painted
+// region; `own` marks the pixels that had such a sample.
 struct ShadedPixels {
     int width = 0;
-    int height = 0;
+    int height = 0;    // rows held
+    int firstRow = 0;  // the picture row of the first row held
     std::vector<Rgb> colour;
     std::vector<uint8_t> own;
 
-    ShadedPixels(int w, int h);
+    ShadedPixels(int w, int h, int first = 0);
     // Shades the tile's inside samples (those the band did not write, or
-    // may not write, in the face colour) and averages them into its pixels.
+    // may not write, in the face colour) and averages them into its pixels,
+    // which must lie among the rows held.
     void add(const SampleTile& tile, const ShadeTable& shades);
+
+    int endRow() const { return firstRow + height; }
+    size_t indexOf(int x, int y) const {
+        return static_cast<size_t>(y - firstRow) * static_cast<size_t>(width) +
+               static_cast<size_t>(x);
+    }
+    // Rows [endRow(), endRow() + rows) join, without colours; rows before
+    // `row` leave.
+    void appendRows(int rows);
+    void dropRowsBefore(int row);
 };
 
 // Blurs the colours of the own pixels among themselves, over about
@@ -78,9 +90,15 @@ struct ShadedPixels {
 // untouched.
 void soften(ShadedPixels& pixels, double radius);
 
-// The finished picture: alpha is the coverage; a partly covered pixel
-// without an own colour takes that of a neighbour with one, so that
-// antialiased edges keep the band's shading.
+// Row y of the finished picture into `rgba` (width pixels, left as it is
+// where `alpha` is 0): a partly covered pixel without an own colour takes
+// that of a neighbour with one, so that antialiased edges keep the band's
+// shading.  `pixels` holds rows y - 1 to y + 1 where the picture, `height`
+// rows high, has them.
+void finishRow(const ShadedPixels& pixels, const uint8_t* alpha, Rgb face, int y, int height,
+               uint8_t* rgba);
+
+// The finished picture: alpha is the coverage (see finishRow).
 Image finishPicture(const ShadedPixels& pixels, const Coverage& coverage, Rgb face);
 
 // The one-sample picture of a drawn map: shaded, finished.
@@ -97,9 +115,14 @@ struct Background {
 };
 
 void layOver(Image& picture, const Background& background);
+// The same for `rows` rows of `width` pixels that are rows firstRow... of
+// the picture.
+void layOverRows(uint8_t* rgba, int width, int firstRow, int rows, const Background& background);
 
 // Every pixel as a factor x factor block, to look at single pixels.
 Image enlarged(const Image& picture, int factor);
+// Throws Error unless a width x height picture can be enlarged so.
+void requireEnlargedSize(int width, int height, int factor);
 
 // Copies `part` into `canvas` with its top-left corner at (x, y), clipped.
 void paste(Image& canvas, const Image& part, int x, int y);

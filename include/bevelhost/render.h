@@ -7,6 +7,7 @@
 #include "bevelhost/compose.h"
 #include "bevelhost/face_level.h"
 #include "bevelhost/facets.h"
+#include "bevelhost/picture_rows.h"
 
 namespace bevelhost {
 
@@ -38,37 +39,44 @@ struct RenderSettings {
 };
 
 struct Render {
-    Coverage coverage;
     BevelMap map;  // empty unless RenderSettings::oneSampleMap
     Image picture;
 };
 
 // What every render of a shape on one canvas shares, whatever its style,
-// light and colours: the band's facets, the area the picture covers and its
-// coverage, and the part of it the facets may take.  Build it once to render
-// many styles.
+// light and colours: the band's facets, the area the picture covers (its
+// coverage gives the alpha), and the part of it the facets may take.  Build
+// it once to render many styles.
 struct PreparedShape {
     int width = 0;
     int height = 0;
     std::vector<Facet> facets;
     Shape painted;
-    Coverage coverage;  // of `painted`
     // The band's region where it is not all of `painted` (a band outside
-    // the outline leaves the shape itself to the face), with its coverage.
+    // the outline leaves the shape itself to the face).
     std::optional<Shape> band;
-    std::optional<Coverage> bandCoverage;
 };
 
 // The shape in canvas coordinates on a width x height canvas.  Throws Error.
 PreparedShape prepareShape(const Shape& shape, int width, int height, const BandOptions& band);
 
-// The finished picture; settings.band and settings.zoom are not used.
-// Holds the library's lock while it draws (see LibraryTarget).  Throws Error,
-// also for controls out of their ranges.
+// The finished picture, handed to `sink` a strip of rows at a time as they
+// are done, so that the whole picture is never held; settings.band and
+// settings.zoom are not used.  Holds the library's lock while it draws
+// strips (see LibraryTarget).  Throws Error, also for controls out of their
+// ranges, before any row is handed on except for a failure of the library
+// or of the sink itself.
+void drawPictureRows(const PreparedShape& prepared, const RenderSettings& settings,
+                     const PictureSink& sink, const FacetProgress& progress = {});
+
+// The same, collected into one picture.
 Image drawPicture(const PreparedShape& prepared, const RenderSettings& settings,
                   const FacetProgress& progress = {});
 
-// The exact one-sample map.
+// The exact one-sample map, handed on a strip of rows at a time.
+void drawMapRows(const PreparedShape& prepared, int style, Light light, const MapSink& sink);
+
+// The same, whole.
 BevelMap drawMap(const PreparedShape& prepared, int style, Light light);
 
 // prepareShape, drawPicture and, if asked, drawMap.

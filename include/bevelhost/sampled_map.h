@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "bevelhost/bevel_map.h"
@@ -30,25 +31,56 @@ struct SampleTile {
     int samples = 1;
     int firstColumn = 0, columns = 0;
     int firstRow = 0, rows = 0;
-    int stride = 0;                   // samples per row of `map`, `inside` and `open`
-    const uint8_t* map = nullptr;     // BevelPixels, top sample row first
-    const uint8_t* inside = nullptr;  // 1 where the sample lies in the painted region
-    const uint8_t* open = nullptr;    // 1 where it lies in the band's region
+    int stride = 0;                // samples per row of `map`
+    const uint8_t* map = nullptr;  // BevelPixels, top sample row first
 
     uint16_t position(int sx, int sy) const;
     uint8_t intensity(int sx, int sy) const;
+    // Whether the sample lies in the painted region, and in the band's.
+    bool inside(int sx, int sy) const;
+    bool open(int sx, int sy) const;
 };
+
+// The library never touches byte 2 of its pixels: the tiles keep there
+// whether a sample lies in the painted region and in the band's region.
+inline constexpr uint8_t kInsideFlag = 1;
+inline constexpr uint8_t kOpenFlag = 2;
 
 // Called for different tiles from several threads at once: it must write
 // only what belongs to its tile.
 using TileVisitor = std::function<void(const SampleTile&)>;
 
-// Draws the facets over a width x height picture at samples x samples per
-// pixel (1 to kMaxSamples).  Samples inside `band` (or, if it is null, inside
-// `painted`) are open to the facets; the others start at position 0 as in
-// blankMap.  At one sample the tiles hold exactly the bytes of
-// renderBevelMap.  Progress counts tiles.  Throws Error for a shape out of
-// range or a facet too large to supersample.
+// The facets of a width x height picture at samples x samples per pixel (1
+// to kMaxSamples), ready to be drawn strip by strip: samples inside `band`
+// (or, if it is null, inside `painted`) are open to the facets; the others
+// start at position 0 as in blankMap.  At one sample the tiles hold exactly
+// the bytes of renderBevelMap.  The shapes must outlive the object.  Throws
+// Error for a shape out of range or a facet too large to supersample.
+class SampledMap {
+  public:
+    SampledMap(const std::vector<Facet>& facets, const Shape& painted, const Shape* band, int width,
+               int height, int samples, int style, Light light);
+    ~SampledMap();
+    SampledMap(const SampledMap&) = delete;
+    SampledMap& operator=(const SampledMap&) = delete;
+
+    // Pixel rows per strip (the last strip may have fewer), and strips.
+    int stripRows() const;
+    int strips() const;
+    // Tiles of all strips, which progress counts.
+    size_t tiles() const;
+
+    // Draws strips [firstStrip, endStrip) and hands each tile to `visit`;
+    // progress counts the tiles drawn so far by every call.
+    void draw(int firstStrip, int endStrip, const TileVisitor& visit,
+              const FacetProgress& progress = {});
+
+  private:
+    struct Plan;
+    std::unique_ptr<Plan> plan_;
+};
+
+// All strips of a SampledMap at once.
 void drawSampledMap(const std::vector<Facet>& facets, const Shape& painted, const Shape* band,
                     int width, int height, int samples, int style, Light light,
                     const TileVisitor& visit, const FacetProgress& progress = {});

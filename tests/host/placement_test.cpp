@@ -25,14 +25,22 @@ double fromOutline(Point p) { return distanceToOutline(kSquare, p); }
 // Round corners within this many pixels of their arcs.
 constexpr double kJoinTolerance = 1.0 / 32.0;
 
-bevelhost::Render renderSquare(BandPlacement placement, double band) {
+// The render, and the coverage of the region the picture paints.
+struct SquareRender : bevelhost::Render {
+    bevelhost::Coverage coverage;
+};
+
+SquareRender renderSquare(BandPlacement placement, double band) {
     bevelhost::RenderSettings s;
     s.band.width = band;
     s.band.placement = placement;
     s.band.join = bevelhost::BandJoin::Round;  // outside, the distance from a corner
     s.band.tolerance = kJoinTolerance;
     s.oneSampleMap = true;
-    return bevelhost::renderShape(kSquare, 100, 100, s);
+    SquareRender r{bevelhost::renderShape(kSquare, 100, 100, s), {}};
+    r.coverage = bevelhost::computeCoverage(
+        bevelhost::prepareShape(kSquare, 100, 100, s.band).painted, 100, 100);
+    return r;
 }
 
 // Each placement's inner and outer band widths; the positions of each part
@@ -50,7 +58,7 @@ TEST(Placement, PartsMeasureFromTheOutline) {
                           {"pillow", BandPlacement::Pillow, 6.0, 6.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const bevelhost::Render r = renderSquare(c.placement, 12.0);
+        const SquareRender r = renderSquare(c.placement, 12.0);
         int inBand = 0;
         for (int y = 0; y < 100; ++y) {
             for (int x = 0; x < 100; ++x) {

@@ -49,8 +49,8 @@ TEST(SampledMap, OneSampleTilesAreTheExactMap) {
                 for (int y = 0; y < t.rows; ++y) {
                     for (int x = 0; x < t.columns; ++x) {
                         const int wx = t.firstColumn + x, wy = t.firstRow + y;
-                        ASSERT_EQ(t.inside[static_cast<size_t>(y) * t.stride + x],
-                                  cov.inside[static_cast<size_t>(wy) * c.width + wx])
+                        ASSERT_EQ(t.inside(x, y),
+                                  cov.inside[static_cast<size_t>(wy) * c.width + wx] != 0)
                             << wx << "," << wy;
                         ASSERT_EQ(t.position(x, y), whole.position(wx, wy)) << wx << "," << wy;
                         ASSERT_EQ(t.intensity(x, y), whole.intensity(wx, wy)) << wx << "," << wy;
@@ -156,6 +156,7 @@ double seamError(int samples) {
     s.colours.face = {128, 128, 128};
     s.samples = samples;
     const bevelhost::Render r = bevelhost::renderShape(star, w, h, s);
+    const bevelhost::Coverage coverage = bevelhost::computeCoverage(star, w, h);
     const BandModel model(bevelhost::buildBandFacets(star, s.band), s.light);
     const double level = model.faceLevel();
     const auto shade = [&](double i) {
@@ -167,7 +168,7 @@ double seamError(int samples) {
     int pixels = 0;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            if (r.coverage.alpha[static_cast<size_t>(y) * w + x] != 255) continue;
+            if (coverage.alpha[static_cast<size_t>(y) * w + x] != 255) continue;
             double sum = 0.0, low = 1e9, high = -1e9;
             for (int sy = 0; sy < kModelSamples; ++sy) {
                 for (int sx = 0; sx < kModelSamples; ++sx) {
@@ -234,7 +235,11 @@ TEST(SampledMap, ThreadsChangeNoPixel) {
         const bevelhost::Render one = bevelhost::renderShape(shape, width, height, s);
         bevelhost::limitHostThreads(0);
         const bevelhost::Render many = bevelhost::renderShape(shape, width, height, s);
-        EXPECT_EQ(one.coverage.alpha, many.coverage.alpha) << width;
+        bevelhost::limitHostThreads(1);
+        const bevelhost::Coverage oneCoverage = bevelhost::computeCoverage(shape, width, height);
+        bevelhost::limitHostThreads(0);
+        EXPECT_EQ(oneCoverage.alpha, bevelhost::computeCoverage(shape, width, height).alpha)
+            << width;
         EXPECT_EQ(one.picture.rgba, many.picture.rgba) << width;
     }
 }
@@ -251,7 +256,6 @@ TEST(SampledMap, FacetsTakeOnlyTheBandsRegion) {
     s.band.width = 8.0;
     bevelhost::PreparedShape p = bevelhost::prepareShape(square, 48, 48, s.band);
     p.band = leftHalf;
-    p.bandCoverage = bevelhost::computeCoverage(leftHalf, 48, 48);
     const bevelhost::Image picture = bevelhost::drawPicture(p, s);
     const auto rgb = [&](int x, int y) {
         const uint8_t* px = &picture.rgba[(static_cast<size_t>(y) * 48 + x) * 4];

@@ -67,9 +67,9 @@ std::string runLine(const std::string& text) {
             job.settings.background.kind = bevelhost::Background::Kind::Picture;
             job.settings.background.picture = readRgbaPng(job.backgroundFile);
         }
-        const bevelhost::Render r =
-            bevelhost::renderShape(job.shape, job.width, job.height, job.settings);
-        writeRender(r, job.output, job.maps);
+        const bevelhost::PreparedShape prepared =
+            bevelhost::prepareShape(job.shape, job.width, job.height, job.settings.band);
+        renderToFiles(prepared, job.settings, job.output, job.maps, Compression::Fast);
         return {};
     } catch (const nlohmann::json::exception& e) {
         // Without the library's "[json.exception.parse_error.101] " tag.

@@ -71,10 +71,10 @@ void renderOne(const Request& req, const Scene& scene, Progress& progress) {
     };
     bevelhost::FacetProgress callback;
     if (progress.enabled()) callback = onFacet;
-    const bevelhost::Render r =
-        bevelhost::renderShape(scene.shape, scene.width, scene.height, req.settings, callback);
+    const bevelhost::PreparedShape prepared =
+        bevelhost::prepareShape(scene.shape, scene.width, scene.height, req.settings.band);
+    renderToFiles(prepared, req.settings, req.output, req.mapsDir, req.compression, callback);
     progress.clear();
-    writeRender(r, req.output, req.mapsDir, req.compression);
 }
 
 void writeGallery(const Request& req, const Gallery& g) {

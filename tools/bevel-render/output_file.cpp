@@ -23,10 +23,10 @@ namespace {
 
 // Writes all bytes, across short writes and interruptions.  Returns 0 or
 // the errno of the failure.
-int writeAll(int fd, const std::vector<uint8_t>& bytes) {
+int writeAll(int fd, const uint8_t* bytes, size_t count) {
     size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    while (done < count) {
+        const ssize_t n = ::write(fd, bytes + done, count - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -145,31 +145,108 @@ mode_t newFileMode() {
     return 0666 & ~mask;
 }
 
-void replaceAtomically(const std::string& path, const std::string& target,
-                       const std::vector<uint8_t>& bytes) {
-    TemporaryFile temp(target, path);
+// A new file beside the target, with the permissions (and, for root, the
+// owner) of the file it replaces.
+std::unique_ptr<TemporaryFile> replacementFor(const std::string& path, const std::string& target) {
+    auto temp = std::make_unique<TemporaryFile>(target, path);
     struct stat existing;
     if (stat(target.c_str(), &existing) == 0) {
-        fchmod(temp.fd(), existing.st_mode & 07777);
+        fchmod(temp->fd(), existing.st_mode & 07777);
         // Only root may give a file away; for others the owner is already theirs.
-        if (geteuid() == 0) (void)!fchown(temp.fd(), existing.st_uid, existing.st_gid);
+        if (geteuid() == 0) (void)!fchown(temp->fd(), existing.st_uid, existing.st_gid);
     } else {
-        fchmod(temp.fd(), newFileMode());
+        fchmod(temp->fd(), newFileMode());
     }
-    if (const int err = writeAll(temp.fd(), bytes)) failErrno(path, err);
-    temp.commitAs(target);
+    return temp;
 }
 
-void writeInPlace(const std::string& path, bool truncate, const std::vector<uint8_t>& bytes) {
+int openInPlace(const std::string& path, bool truncate) {
     const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (truncate ? O_TRUNC : 0));
     if (fd < 0) failErrno(path, errno);
-    const int err = writeAll(fd, bytes);
-    const int closed = close(fd);
-    if (err) failErrno(path, err);
-    if (closed != 0) failErrno(path, errno);
+    return fd;
 }
 
+// Pieces are gathered up to this size before they are written.
+constexpr size_t kBufferBytes = size_t{1} << 16;
+
 }  // namespace
+
+// Where the pieces go: standard output, a file opened in place, or a
+// temporary file that replaces the target when committed.
+struct OutputFile::Destination {
+    int fd = -1;
+    bool owned = false;  // fd is ours to close
+    std::unique_ptr<TemporaryFile> temporary;
+    std::string target;
+
+    ~Destination() {
+        if (owned && fd >= 0) close(fd);
+    }
+};
+
+OutputFile::OutputFile(const std::string& path)
+    : path_(path), destination_(std::make_unique<Destination>()) {
+    Destination& d = *destination_;
+    if (path == "-") {
+        d.fd = STDOUT_FILENO;
+        return;
+    }
+    if (const std::string problem = outputPathProblem(path); !problem.empty()) {
+        throw bevelhost::Error("cannot write: " + problem);
+    }
+    struct stat st;
+    const bool exists = stat(path.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
+        d.fd = openInPlace(path, false);
+        d.owned = true;
+        return;
+    }
+    const std::string target = followSymlinks(path);
+    struct stat targetStat;
+    if (exists && lstat(target.c_str(), &targetStat) != 0) {
+        // A link that resolves without naming a path (/dev/stdout on a file
+        // opened by the shell, a deleted file): only writing through it works.
+        d.fd = openInPlace(path, true);
+        d.owned = true;
+        return;
+    }
+    d.temporary = replacementFor(path, target);
+    d.fd = d.temporary->fd();
+    d.target = target;
+}
+
+OutputFile::~OutputFile() = default;
+
+void OutputFile::write(const uint8_t* bytes, size_t count) {
+    if (buffer_.size() + count > kBufferBytes) flush();
+    if (count >= kBufferBytes) {
+        if (const int err = writeAll(destination_->fd, bytes, count)) failErrno(path_, err);
+        return;
+    }
+    buffer_.insert(buffer_.end(), bytes, bytes + count);
+}
+
+void OutputFile::flush() {
+    if (buffer_.empty()) return;
+    if (const int err = writeAll(destination_->fd, buffer_.data(), buffer_.size())) {
+        failErrno(path_, err);
+    }
+    buffer_.clear();
+}
+
+void OutputFile::commit() {
+    flush();
+    Destination& d = *destination_;
+    if (d.temporary) {
+        d.temporary->commitAs(d.target);
+        return;
+    }
+    if (d.owned) {
+        const int closed = close(d.fd);
+        d.fd = -1;
+        if (closed != 0) failErrno(path_, errno);
+    }
+}
 
 std::string outputPathProblem(const std::string& path) {
     if (path.empty()) return "the output must name a file";
@@ -181,28 +258,9 @@ std::string outputPathProblem(const std::string& path) {
 }
 
 void writeOutputFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    if (path == "-") {
-        if (const int err = writeAll(STDOUT_FILENO, bytes)) fail("-", std::strerror(err));
-        return;
-    }
-    if (const std::string problem = outputPathProblem(path); !problem.empty()) {
-        throw bevelhost::Error("cannot write: " + problem);
-    }
-    struct stat st;
-    const bool exists = stat(path.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) {
-        writeInPlace(path, false, bytes);
-        return;
-    }
-    const std::string target = followSymlinks(path);
-    struct stat targetStat;
-    if (exists && lstat(target.c_str(), &targetStat) != 0) {
-        // A link that resolves without naming a path (/dev/stdout on a file
-        // opened by the shell, a deleted file): only writing through it works.
-        writeInPlace(path, true, bytes);
-        return;
-    }
-    replaceAtomically(path, target, bytes);
+    OutputFile file(path);
+    file.write(bytes.data(), bytes.size());
+    file.commit();
 }
 
 }  // namespace bevelrender

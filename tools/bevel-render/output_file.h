@@ -9,13 +9,39 @@
 // file is removed on every error and on SIGINT, SIGTERM and SIGHUP.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace bevelrender {
 
-// Throws bevelhost::Error naming the path.
+// A file written a piece at a time and committed when complete: until then
+// a replaced file keeps its old contents (a FIFO, a device or standard
+// output receives the pieces as they come).  Destroyed uncommitted, it
+// leaves no temporary file.  Every call throws bevelhost::Error naming the
+// path.
+class OutputFile {
+  public:
+    explicit OutputFile(const std::string& path);
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    void write(const uint8_t* bytes, size_t count);
+    void commit();
+
+  private:
+    struct Destination;
+    void flush();
+
+    std::string path_;
+    std::unique_ptr<Destination> destination_;
+    std::vector<uint8_t> buffer_;
+};
+
+// The whole file at once.
 void writeOutputFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // An error message if the path cannot be an output at all ("is a

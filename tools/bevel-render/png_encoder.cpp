@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <csetjmp>
+#include <exception>
 #include <new>
 
 #include "bevelhost/error.h"
@@ -18,14 +19,21 @@ namespace {
 
 void onWarning(png_structp, png_const_charp) {}
 
-void appendBytes(png_structp png, png_bytep data, size_t length) {
-    auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+}  // namespace
+
+// libpng's callbacks may not throw through its C frames: a failure of the
+// sink is kept, libpng stopped, and the failure thrown again by fail().
+void PngEncoder::passOn(png_structp png, png_bytep data, size_t length) {
+    auto* self = static_cast<PngEncoder*>(png_get_io_ptr(png));
     try {
-        bytes->insert(bytes->end(), data, data + length);
-    } catch (const std::bad_alloc&) {
-        png_error(png, "out of memory");
+        self->out_(data, length);
+    } catch (...) {
+        self->sinkFailure_ = std::current_exception();
+        png_error(png, "the output failed");
     }
 }
+
+namespace {
 
 void noFlush(png_structp) {}
 
@@ -86,8 +94,10 @@ std::optional<Compression> parseCompression(std::string_view text) {
 }
 
 PngEncoder::PngEncoder(const std::string& path, int width, int height, PngPixels pixels,
-                       Compression compression)
-    : path_(path) {
+                       Compression compression, PngBytesSink out)
+    : path_(path),
+      out_(std::move(out)),
+      rowBytes_(static_cast<size_t>(width) * bytesPerPixel(pixels)) {
     png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message_, onError, onWarning);
     if (png_ != nullptr) info_ = png_create_info_struct(png_);
     if (info_ == nullptr) message_ = "out of memory";
@@ -97,13 +107,14 @@ PngEncoder::PngEncoder(const std::string& path, int width, int height, PngPixels
         png_destroy_write_struct(&png_, &info_);  // the destructor does not run
         fail();
     }
-    png_set_write_fn(png_, &bytes_, appendBytes, noFlush);
+    png_set_write_fn(png_, this, passOn, noFlush);
     writeHeader(png_, info_, width, height, pixels, compression);
 }
 
 PngEncoder::~PngEncoder() { png_destroy_write_struct(&png_, &info_); }
 
 void PngEncoder::fail() const {
+    if (sinkFailure_) std::rethrow_exception(sinkFailure_);
     throw bevelhost::Error("cannot write '" + path_ + "': " + message_);
 }
 
@@ -112,20 +123,25 @@ void PngEncoder::writeRow(const void* row) {
     png_write_row(png_, static_cast<png_const_bytep>(row));
 }
 
-std::vector<uint8_t> PngEncoder::finish() {
+void PngEncoder::writeRows(const void* rows, int count) {
+    for (int y = 0; y < count; ++y) {
+        writeRow(static_cast<const uint8_t*>(rows) + static_cast<size_t>(y) * rowBytes_);
+    }
+}
+
+void PngEncoder::finish() {
     if (setjmp(png_jmpbuf(png_))) fail();
     png_write_end(png_, nullptr);
-    return std::move(bytes_);
 }
 
 std::vector<uint8_t> encodePng(const std::string& path, int width, int height, PngPixels pixels,
                                Compression compression, const void* data) {
-    PngEncoder encoder(path, width, height, pixels, compression);
-    const size_t rowBytes = static_cast<size_t>(width) * bytesPerPixel(pixels);
-    for (int y = 0; y < height; ++y) {
-        encoder.writeRow(static_cast<const uint8_t*>(data) + static_cast<size_t>(y) * rowBytes);
-    }
-    return encoder.finish();
+    std::vector<uint8_t> bytes;
+    PngEncoder encoder(path, width, height, pixels, compression,
+                       [&](const uint8_t* b, size_t n) { bytes.insert(bytes.end(), b, b + n); });
+    encoder.writeRows(data, height);
+    encoder.finish();
+    return bytes;
 }
 
 }  // namespace bevelrender

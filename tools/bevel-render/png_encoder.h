@@ -5,6 +5,8 @@
 #include <png.h>
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,28 +25,36 @@ std::optional<Compression> parseCompression(std::string_view text);
 
 enum class PngPixels { Rgba8, Grey8, Grey16 };
 
+// Where the encoded bytes go, piece by piece, as they are made.
+using PngBytesSink = std::function<void(const uint8_t* bytes, size_t count)>;
+
 // Rows go in top first, each width pixels of `pixels` (16-bit samples in
-// the machine's order); finish() gives the whole file.  Throws
-// bevelhost::Error naming `path`.
+// the machine's order); the file's bytes go to `out` as rows are encoded,
+// its last ones at finish().  Throws bevelhost::Error naming `path`.
 class PngEncoder {
   public:
     PngEncoder(const std::string& path, int width, int height, PngPixels pixels,
-               Compression compression);
+               Compression compression, PngBytesSink out);
     ~PngEncoder();
     PngEncoder(const PngEncoder&) = delete;
     PngEncoder& operator=(const PngEncoder&) = delete;
 
     void writeRow(const void* row);
-    std::vector<uint8_t> finish();
+    // `count` rows one after another without gaps.
+    void writeRows(const void* rows, int count);
+    void finish();
 
   private:
     [[noreturn]] void fail() const;
+    static void passOn(png_structp png, png_bytep data, size_t length);
 
     std::string path_;
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
-    std::vector<uint8_t> bytes_;
+    PngBytesSink out_;
+    size_t rowBytes_ = 0;
     std::string message_;
+    std::exception_ptr sinkFailure_;
 };
 
 // A whole picture, its rows one after another without gaps, encoded at once.

@@ -20,4 +20,13 @@ void writeMaps(const std::string& dir, int width, int height,
 void writeRender(const bevelhost::Render& render, const std::string& output,
                  const std::string& mapsDir, Compression compression = Compression::Fast);
 
+// Draws the picture (enlarged by settings.zoom) straight into `output`, its
+// rows encoded as strips finish, and then the one-sample maps into
+// `mapsDir` unless it is empty, so that no whole picture is ever held.
+// Each file appears only when complete.  Throws bevelhost::Error.
+void renderToFiles(const bevelhost::PreparedShape& prepared,
+                   const bevelhost::RenderSettings& settings, const std::string& output,
+                   const std::string& mapsDir, Compression compression,
+                   const bevelhost::FacetProgress& progress = {});
+
 }  // namespace bevelrender

@@ -56,39 +56,6 @@ void over(const uint8_t* top, uint8_t topAlpha, const uint8_t* under, uint8_t* o
 // Fewer rows than this are not worth a thread.
 constexpr int kRowsPerThread = 64;
 
-// Row y of the finished picture: a pixel no sample of the band reached
-// takes the colour of a neighbour that has one, else the face's.
-void finishRow(const ShadedPixels& pixels, const Coverage& coverage, Rgb face, int y, Image& img) {
-    const int w = pixels.width;
-    const int h = pixels.height;
-    for (int x = 0; x < w; ++x) {
-        const size_t i = static_cast<size_t>(y) * w + x;
-        if (coverage.alpha[i] == 0) continue;
-        Rgb c = pixels.own[i] ? pixels.colour[i] : face;
-        if (!pixels.own[i]) {
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx, ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-                    const size_t j = static_cast<size_t>(ny) * w + nx;
-                    if (pixels.own[j]) {
-                        c = pixels.colour[j];
-                        dy = dx = 2;  // first neighbour with a colour wins
-                    }
-                }
-            }
-        }
-        uint8_t* px = &img.rgba[i * 4];
-        px[0] = c.r;
-        px[1] = c.g;
-        px[2] = c.b;
-        // The face's own alpha makes the whole shape translucent.
-        px[3] = face.a == 255
-                    ? coverage.alpha[i]
-                    : integerFrom<uint8_t>(std::round(coverage.alpha[i] * (face.a / 255.0)));
-    }
-}
-
 }  // namespace
 
 std::optional<BlendMode> parseBlendMode(std::string_view text) {
@@ -117,21 +84,49 @@ ShadeTable::ShadeTable(const Colours& c, uint8_t level, double depth) : face_(c.
     }
 }
 
-ShadedPixels::ShadedPixels(int w, int h)
-    : width(w), height(h), colour(static_cast<size_t>(w) * h), own(static_cast<size_t>(w) * h, 0) {}
+ShadedPixels::ShadedPixels(int w, int h, int first)
+    : width(w),
+      height(h),
+      firstRow(first),
+      colour(static_cast<size_t>(w) * h),
+      own(static_cast<size_t>(w) * h, 0) {}
+
+void ShadedPixels::appendRows(int rows) {
+    height += rows;
+    colour.resize(static_cast<size_t>(width) * height);
+    own.resize(static_cast<size_t>(width) * height, 0);
+}
+
+void ShadedPixels::dropRowsBefore(int row) {
+    const int gone = std::clamp(row - firstRow, 0, height);
+    const auto count = static_cast<std::ptrdiff_t>(gone) * width;
+    colour.erase(colour.begin(), colour.begin() + count);
+    own.erase(own.begin(), own.begin() + count);
+    firstRow += gone;
+    height -= gone;
+}
 
 void ShadedPixels::add(const SampleTile& tile, const ShadeTable& shades) {
     const int s = tile.samples;
+    const Rgb face = shades.face();
+    const size_t stride = static_cast<size_t>(tile.stride) * 4;
     for (int py = 0; py < tile.rows; ++py) {
+        const uint8_t* rowSamples = tile.map + static_cast<size_t>(py) * s * stride;
+        const size_t first = indexOf(tile.firstColumn, tile.firstRow + py);
+        Rgb* out = colour.data() + first;
+        uint8_t* mine = own.data() + first;
         for (int px = 0; px < tile.columns; ++px) {
             uint32_t sum[3] = {0, 0, 0};
             uint32_t count = 0;
-            for (int sy = py * s; sy < (py + 1) * s; ++sy) {
-                for (int sx = px * s; sx < (px + 1) * s; ++sx) {
-                    const size_t j = static_cast<size_t>(sy) * tile.stride + sx;
-                    if (!tile.inside[j]) continue;
-                    const bool band = tile.open[j] && tile.position(sx, sy) != kUnwrittenPosition;
-                    const Rgb c = band ? shades[tile.intensity(sx, sy)] : shades.face();
+            const uint8_t* block = rowSamples + static_cast<size_t>(px) * s * 4;
+            for (int sy = 0; sy < s; ++sy, block += stride) {
+                for (int sx = 0; sx < s; ++sx) {
+                    const uint8_t* sample = block + sx * 4;
+                    const uint8_t flags = sample[2];
+                    if (!(flags & kInsideFlag)) continue;
+                    const bool band =
+                        (flags & kOpenFlag) && positionOf(sample) != kUnwrittenPosition;
+                    const Rgb c = band ? shades[sample[3]] : face;
                     sum[0] += c.r;
                     sum[1] += c.g;
                     sum[2] += c.b;
@@ -139,14 +134,42 @@ void ShadedPixels::add(const SampleTile& tile, const ShadeTable& shades) {
                 }
             }
             if (count == 0) continue;
-            const size_t i =
-                static_cast<size_t>(tile.firstRow + py) * width + tile.firstColumn + px;
             const auto average = [&](uint32_t v) {
                 return static_cast<uint8_t>((v + count / 2) / count);
             };
-            colour[i] = {average(sum[0]), average(sum[1]), average(sum[2])};
-            own[i] = 1;
+            out[px] = {average(sum[0]), average(sum[1]), average(sum[2])};
+            mine[px] = 1;
         }
+    }
+}
+
+void finishRow(const ShadedPixels& pixels, const uint8_t* alpha, Rgb face, int y, int h,
+               uint8_t* rgba) {
+    const int w = pixels.width;
+    for (int x = 0; x < w; ++x) {
+        if (alpha[x] == 0) continue;
+        const size_t i = pixels.indexOf(x, y);
+        Rgb c = pixels.own[i] ? pixels.colour[i] : face;
+        if (!pixels.own[i]) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    const size_t j = pixels.indexOf(nx, ny);
+                    if (pixels.own[j]) {
+                        c = pixels.colour[j];
+                        dy = dx = 2;  // first neighbour with a colour wins
+                    }
+                }
+            }
+        }
+        uint8_t* px = rgba + static_cast<size_t>(x) * 4;
+        px[0] = c.r;
+        px[1] = c.g;
+        px[2] = c.b;
+        // The face's own alpha makes the whole shape translucent.
+        px[3] = face.a == 255 ? alpha[x]
+                              : integerFrom<uint8_t>(std::round(alpha[x] * (face.a / 255.0)));
     }
 }
 
@@ -155,7 +178,10 @@ Image finishPicture(const ShadedPixels& pixels, const Coverage& coverage, Rgb fa
     const int h = pixels.height;
     Image img{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 0)};
     forEachRange(h, kRowsPerThread, [&](int firstRow, int endRow) {
-        for (int y = firstRow; y < endRow; ++y) finishRow(pixels, coverage, face, y, img);
+        for (int y = firstRow; y < endRow; ++y) {
+            const size_t row = static_cast<size_t>(y) * w;
+            finishRow(pixels, &coverage.alpha[row], face, y, h, &img.rgba[row * 4]);
+        }
     });
     return img;
 }
@@ -163,18 +189,24 @@ Image finishPicture(const ShadedPixels& pixels, const Coverage& coverage, Rgb fa
 Image composePicture(const BevelMap& map, const Coverage& coverage, const Colours& colours,
                      uint8_t faceLevel) {
     ShadedPixels pixels(map.width, map.height);
-    pixels.add(SampleTile{1, 0, map.width, 0, map.height, map.width, map.bytes.data(),
-                          coverage.inside.data(), coverage.inside.data()},
+    // The map's byte 2 is the library's to ignore: the copy carries the
+    // coverage's flags there.
+    std::vector<uint8_t> flagged = map.bytes;
+    for (size_t i = 0; i < coverage.inside.size(); ++i) {
+        flagged[i * 4 + 2] = coverage.inside[i] ? kInsideFlag | kOpenFlag : 0;
+    }
+    pixels.add(SampleTile{1, 0, map.width, 0, map.height, map.width, flagged.data()},
                ShadeTable(colours, faceLevel));
     return finishPicture(pixels, coverage, colours.face);
 }
 
-void layOver(Image& picture, const Background& background) {
+void layOverRows(uint8_t* rgba, int width, int firstRow, int rows, const Background& background) {
     if (background.kind == Background::Kind::None) return;
     const Image& under = background.picture;
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            uint8_t* d = &picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4];
+    for (int r = 0; r < rows; ++r) {
+        const int y = firstRow + r;
+        for (int x = 0; x < width; ++x) {
+            uint8_t* d = rgba + (static_cast<size_t>(r) * width + x) * 4;
             uint8_t b[4] = {background.colour.r, background.colour.g, background.colour.b,
                             background.colour.a};
             if (background.kind == Background::Kind::Picture) {
@@ -188,10 +220,18 @@ void layOver(Image& picture, const Background& background) {
     }
 }
 
-Image enlarged(const Image& picture, int factor) {
-    if (factor < 1 || picture.width > 16384 / factor || picture.height > 16384 / factor) {
+void layOver(Image& picture, const Background& background) {
+    layOverRows(picture.rgba.data(), picture.width, 0, picture.height, background);
+}
+
+void requireEnlargedSize(int width, int height, int factor) {
+    if (factor < 1 || width > 16384 / factor || height > 16384 / factor) {
         throw Error("an enlarged picture may be at most 16384 pixels in each direction");
     }
+}
+
+Image enlarged(const Image& picture, int factor) {
+    requireEnlargedSize(picture.width, picture.height, factor);
     Image out{picture.width * factor, picture.height * factor, {}};
     out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
     for (int y = 0; y < out.height; ++y) {

@@ -6,7 +6,9 @@
 #include "bevelhost/error.h"
 #include "bevelhost/fixed16.h"
 #include "bevelhost/numbers.h"
+#include "bevelhost/sampled_map.h"
 #include "bevelhost/work_limits.h"
+#include "picture_stream.h"
 
 namespace bevelhost {
 
@@ -43,6 +45,17 @@ void requirePictureControls(const RenderSettings& s) {
     }
 }
 
+// Pixels of one batch of strips: the host's stages meet between batches, so
+// they are as many as keep every thread busy and few enough to stay small.
+constexpr int64_t kBatchPixels = int64_t{1} << 18;
+
+int stripsPerBatch(const SampledMap& map, int width) {
+    return static_cast<int>(
+        std::max<int64_t>(1, kBatchPixels / (int64_t{map.stripRows()} * width)));
+}
+
+const Shape& openRegion(const PreparedShape& p) { return p.band ? *p.band : p.painted; }
+
 }  // namespace
 
 PreparedShape prepareShape(const Shape& shape, int width, int height, const BandOptions& band) {
@@ -61,33 +74,64 @@ PreparedShape prepareShape(const Shape& shape, int width, int height, const Band
     } else {
         BandRegions regions = bandRegions(shape, band);
         p.painted = std::move(regions.painted);
-        if (regions.band) {
-            p.band = std::move(regions.band);
-            p.bandCoverage = computeCoverage(*p.band, width, height);
-        }
+        p.band = std::move(regions.band);
     }
-    p.coverage = computeCoverage(p.painted, width, height);
     return p;
+}
+
+void drawPictureRows(const PreparedShape& p, const RenderSettings& settings,
+                     const PictureSink& sink, const FacetProgress& progress) {
+    requirePictureControls(settings);
+    const ShadeTable shades(settings.colours, faceLevel(settings.light),
+                            settings.depthPercent / 100.0);
+    SampledMap map(p.facets, p.painted, p.band ? &*p.band : nullptr, p.width, p.height,
+                   settings.samples, settings.style, settings.light);
+    PictureStream stream(p.width, p.height, p.painted, settings.colours.face, settings.softenPixels,
+                         settings.background, sink);
+    const int batch = stripsPerBatch(map, p.width);
+    for (int first = 0; first < map.strips(); first += batch) {
+        const int end = std::min(map.strips(), first + batch);
+        ShadedPixels& pixels = stream.nextRows((end - first) * map.stripRows());
+        map.draw(
+            first, end, [&](const SampleTile& tile) { pixels.add(tile, shades); }, progress);
+        stream.shaded();
+    }
 }
 
 Image drawPicture(const PreparedShape& p, const RenderSettings& settings,
                   const FacetProgress& progress) {
-    requirePictureControls(settings);
-    const ShadeTable shades(settings.colours, faceLevel(settings.light),
-                            settings.depthPercent / 100.0);
-    ShadedPixels pixels(p.width, p.height);
-    drawSampledMap(
-        p.facets, p.painted, p.band ? &*p.band : nullptr, p.width, p.height, settings.samples,
-        settings.style, settings.light, [&](const SampleTile& tile) { pixels.add(tile, shades); },
-        progress);
-    soften(pixels, settings.softenPixels);
-    Image picture = finishPicture(pixels, p.coverage, settings.colours.face);
-    layOver(picture, settings.background);
+    Image picture{p.width, p.height, std::vector<uint8_t>(size_t(p.width) * p.height * 4)};
+    drawPictureRows(p, settings, collectingSink(picture), progress);
     return picture;
 }
 
+void drawMapRows(const PreparedShape& p, int style, Light light, const MapSink& sink) {
+    SampledMap map(p.facets, openRegion(p), nullptr, p.width, p.height, 1, style, light);
+    const int batch = stripsPerBatch(map, p.width);
+    std::vector<uint16_t> positions;
+    std::vector<uint8_t> intensities;
+    for (int first = 0; first < map.strips(); first += batch) {
+        const int end = std::min(map.strips(), first + batch);
+        const int firstRow = first * map.stripRows();
+        const int rows = std::min(p.height, end * map.stripRows()) - firstRow;
+        positions.resize(static_cast<size_t>(rows) * p.width);
+        intensities.resize(positions.size());
+        map.draw(first, end, [&](const SampleTile& t) {
+            for (int y = 0; y < t.rows; ++y) {
+                const size_t row = static_cast<size_t>(t.firstRow - firstRow + y) * p.width;
+                for (int x = 0; x < t.columns; ++x) {
+                    positions[row + t.firstColumn + x] = t.position(x, y);
+                    intensities[row + t.firstColumn + x] = t.intensity(x, y);
+                }
+            }
+        });
+        sink({p.width, firstRow, rows, positions.data(), intensities.data()});
+    }
+}
+
 BevelMap drawMap(const PreparedShape& p, int style, Light light) {
-    return renderBevelMap(p.facets, p.bandCoverage ? *p.bandCoverage : p.coverage, style, light);
+    return renderBevelMap(p.facets, computeCoverage(openRegion(p), p.width, p.height), style,
+                          light);
 }
 
 Render renderShape(const Shape& shape, int width, int height, const RenderSettings& settings,
@@ -97,7 +141,6 @@ Render renderShape(const Shape& shape, int width, int height, const RenderSettin
     r.picture = drawPicture(p, settings, progress);
     if (settings.zoom > 1) r.picture = enlarged(r.picture, settings.zoom);
     if (settings.oneSampleMap) r.map = drawMap(p, settings.style, settings.light);
-    r.coverage = std::move(p.coverage);
     return r;
 }
 

@@ -195,19 +195,25 @@ struct SampleMask {
     }
 
     // Sample rows [firstRow, firstRow + rows) of strip `strip` and sample
-    // columns [firstColumn, firstColumn + columns): 1 inside, untouched outside.
-    void fill(size_t strip, int firstRow, int rows, int firstColumn, int columns, int stride,
-              uint8_t* out) const {
+    // columns [firstColumn, firstColumn + columns) of a map `stride` samples
+    // wide: `flags` set in byte 2 of every sample inside, and the position
+    // word opened if `open`.
+    void mark(size_t strip, int firstRow, int rows, int firstColumn, int columns, int stride,
+              uint8_t flags, bool open, uint8_t* map) const {
         std::vector<const spans::Edge*> active;
         for (uint32_t i : bins[strip]) active.push_back(&edges[i]);
         std::vector<spans::Crossing> scratch;
         for (int r = 0; r < rows; ++r) {
-            uint8_t* row = out + static_cast<size_t>(r) * stride;
+            uint8_t* row = map + static_cast<size_t>(r) * stride * kBytesPerPixel;
             spans::filledSpans(
                 active, firstRow + r + 0.5, rule, scratch, [&](double x0, double x1) {
                     const spans::Columns c =
                         spans::centresWithin(x0 - firstColumn, x1 - firstColumn, columns);
-                    std::fill(row + c.first, row + c.end, uint8_t{1});
+                    uint8_t* px = row + static_cast<size_t>(c.first) * kBytesPerPixel;
+                    for (int i = c.first; i < c.end; ++i, px += kBytesPerPixel) {
+                        if (open) px[0] = px[1] = 0xFF;
+                        px[2] |= flags;
+                    }
                 });
         }
     }
@@ -215,55 +221,68 @@ struct SampleMask {
 
 }  // namespace
 
-uint16_t SampleTile::position(int sx, int sy) const {
-    return positionOf(&map[(static_cast<size_t>(sy) * stride + sx) * kBytesPerPixel]);
+namespace {
+
+const uint8_t* sampleAt(const SampleTile& t, int sx, int sy) {
+    return &t.map[(static_cast<size_t>(sy) * t.stride + sx) * kBytesPerPixel];
 }
 
-uint8_t SampleTile::intensity(int sx, int sy) const {
-    return intensityOf(&map[(static_cast<size_t>(sy) * stride + sx) * kBytesPerPixel]);
-}
+}  // namespace
 
-void drawSampledMap(const std::vector<Facet>& facets, const Shape& painted, const Shape* band,
-                    int width, int height, int samples, int style, Light light,
-                    const TileVisitor& visit, const FacetProgress& progress) {
-    if (samples < 1 || samples > kMaxSamples) {
-        throw Error("samples per pixel must be 1 to " + std::to_string(kMaxSamples));
-    }
-    if (width < 1 || height < 1) return;
-    const int stripRows = std::max(1, kStripSamples / samples);   // pixel rows
-    const int tileColumns = std::max(1, kTileSamples / samples);  // pixel columns
-    const int strips = (height + stripRows - 1) / stripRows;
-    const int tilesAcross = (width + tileColumns - 1) / tileColumns;
-    const int bufferWidth = std::min(width, tileColumns) * samples;
-    const int bufferHeight = stripRows * samples;
-    const int sampleRows = height * samples;
+uint16_t SampleTile::position(int sx, int sy) const { return positionOf(sampleAt(*this, sx, sy)); }
+uint8_t SampleTile::intensity(int sx, int sy) const { return intensityOf(sampleAt(*this, sx, sy)); }
+bool SampleTile::inside(int sx, int sy) const { return sampleAt(*this, sx, sy)[2] & kInsideFlag; }
+bool SampleTile::open(int sx, int sy) const { return sampleAt(*this, sx, sy)[2] & kOpenFlag; }
 
-    const std::vector<SampledFacet> all = sampledFacets(facets, samples);
-    const auto facetBins = binByStrip(all.size(), bufferHeight, strips, [&](size_t i) {
-        return std::pair<int64_t, int64_t>{all[i].yMin, all[i].yMax};
-    });
-    const SampleMask insideMask(painted, samples, bufferHeight, strips);
+struct SampledMap::Plan {
+    int width, height, samples, style;
+    Light light;
+    int stripRows, tileColumns, strips, tilesAcross, bufferWidth, bufferHeight, sampleRows;
+    std::vector<SampledFacet> all;
+    std::vector<std::vector<uint32_t>> facetBins;
+    SampleMask insideMask;
     std::optional<SampleMask> bandMask;
-    if (band) bandMask.emplace(*band, samples, bufferHeight, strips);
-
+    int workers, slots;
     // One set of buffers per tile in flight.
-    struct Buffers {
-        std::vector<uint8_t> map, inside, bandInside;
-    };
-    const bool large = int64_t{width} * height * samples * samples >= kThreadedSamples;
-    const int workers = large ? std::min(hostThreads() - 1, kMaxWorkers) : 0;
-    const int slots = workers > 0 ? workers + 2 : 1;
-    std::vector<Buffers> buffers(static_cast<size_t>(slots));
-    for (Buffers& b : buffers) {
-        b.map.resize(static_cast<size_t>(bufferWidth) * bufferHeight * kBytesPerPixel);
-        b.inside.resize(static_cast<size_t>(bufferWidth) * bufferHeight);
-        b.bandInside.resize(band ? b.inside.size() : 0);
-    }
+    std::vector<std::vector<uint8_t>> buffers;
+    size_t done = 0;
+
     struct Place {
         int strip, firstRow, rows, firstColumn, columns;
         int64_t x0, y0;
     };
-    const auto placeOf = [&](int tile) {
+
+    Plan(const std::vector<Facet>& facets, const Shape& painted, const Shape* band, int w, int h,
+         int s, int st, Light l)
+        : width(w),
+          height(h),
+          samples(s),
+          style(st),
+          light(l),
+          stripRows(std::max(1, kStripSamples / s)),
+          tileColumns(std::max(1, kTileSamples / s)),
+          strips((h + stripRows - 1) / stripRows),
+          tilesAcross((w + tileColumns - 1) / tileColumns),
+          bufferWidth(std::min(w, tileColumns) * s),
+          bufferHeight(stripRows * s),
+          sampleRows(h * s),
+          all(sampledFacets(facets, s)),
+          facetBins(binByStrip(all.size(), bufferHeight, strips,
+                               [&](size_t i) {
+                                   return std::pair<int64_t, int64_t>{all[i].yMin, all[i].yMax};
+                               })),
+          insideMask(painted, s, bufferHeight, strips) {
+        if (band) bandMask.emplace(*band, s, bufferHeight, strips);
+        const bool large = int64_t{w} * h * s * s >= kThreadedSamples;
+        workers = large ? std::min(hostThreads() - 1, kMaxWorkers) : 0;
+        slots = workers > 0 ? workers + 2 : 1;
+        buffers.resize(static_cast<size_t>(slots));
+        for (std::vector<uint8_t>& b : buffers) {
+            b.resize(static_cast<size_t>(bufferWidth) * bufferHeight * kBytesPerPixel);
+        }
+    }
+
+    Place placeOf(int tile) const {
         Place p;
         p.strip = tile / tilesAcross;
         p.firstRow = p.strip * stripRows;
@@ -273,39 +292,30 @@ void drawSampledMap(const std::vector<Facet>& facets, const Shape& painted, cons
         p.x0 = int64_t{p.firstColumn} * samples;
         p.y0 = int64_t{p.firstRow} * samples;
         return p;
-    };
+    }
 
-    TileStages stages;
-    stages.prepare = [&](int tile, int slot) {
+    // The tile's map blank, with the region's flags.
+    void prepare(int tile, int slot) {
         const Place p = placeOf(tile);
-        Buffers& b = buffers[static_cast<size_t>(slot)];
-        const auto fillMask = [&](const SampleMask& mask, std::vector<uint8_t>& out) {
-            std::fill(out.begin(), out.end(), uint8_t{0});
-            mask.fill(static_cast<size_t>(p.strip), static_cast<int>(p.y0),
+        std::vector<uint8_t>& map = buffers[static_cast<size_t>(slot)];
+        std::fill(map.begin(), map.end(), uint8_t{0});
+        const auto markRegion = [&](const SampleMask& mask, uint8_t flags, bool open) {
+            mask.mark(static_cast<size_t>(p.strip), static_cast<int>(p.y0),
                       std::min(bufferHeight, sampleRows - static_cast<int>(p.y0)),
-                      static_cast<int>(p.x0), p.columns * samples, bufferWidth, out.data());
+                      static_cast<int>(p.x0), p.columns * samples, bufferWidth, flags, open,
+                      map.data());
         };
-        fillMask(insideMask, b.inside);
-        if (bandMask) fillMask(*bandMask, b.bandInside);
-        // Through plain pointers: a byte store through the vectors would
-        // make the compiler reload their data pointers every time.
-        const uint8_t* open = band ? b.bandInside.data() : b.inside.data();
-        uint8_t* map = b.map.data();
-        const size_t count = b.inside.size();
-        for (size_t i = 0; i < count; ++i) {
-            const uint8_t word = open[i] ? 0xFF : 0;
-            map[i * 4] = word;
-            map[i * 4 + 1] = word;
-            map[i * 4 + 2] = 0;
-            map[i * 4 + 3] = 0;
+        if (bandMask) {
+            markRegion(insideMask, kInsideFlag, false);
+            markRegion(*bandMask, kOpenFlag, true);
+        } else {
+            markRegion(insideMask, kInsideFlag | kOpenFlag, true);
         }
-    };
-    std::optional<LibraryTarget> target;
-    size_t done = 0;
-    const size_t tiles = static_cast<size_t>(strips) * tilesAcross;
-    stages.draw = [&](int tile, int slot) {
+    }
+
+    void drawTile(std::optional<LibraryTarget>& target, int tile, int slot) {
         const Place p = placeOf(tile);
-        uint8_t* map = buffers[static_cast<size_t>(slot)].map.data();
+        uint8_t* map = buffers[static_cast<size_t>(slot)].data();
         if (!target) {
             target.emplace(bufferWidth, bufferHeight, map, style, light);
         } else {
@@ -317,16 +327,64 @@ void drawSampledMap(const std::vector<Facet>& facets, const Shape& painted, cons
             if (f.xMax < p.x0 || f.xMin >= x1 || f.yMax < p.y0 || f.yMin >= y1) continue;
             target->fill(intoTile(f, p.x0, p.y0));
         }
-        if (progress) progress(++done, tiles);
-    };
-    stages.visit = [&](int tile, int slot) {
+    }
+
+    SampleTile tileAt(int tile, int slot) const {
         const Place p = placeOf(tile);
-        const Buffers& b = buffers[static_cast<size_t>(slot)];
-        visit(SampleTile{samples, p.firstColumn, p.columns, p.firstRow, p.rows, bufferWidth,
-                         b.map.data(), b.inside.data(),
-                         band ? b.bandInside.data() : b.inside.data()});
+        return SampleTile{samples,
+                          p.firstColumn,
+                          p.columns,
+                          p.firstRow,
+                          p.rows,
+                          bufferWidth,
+                          buffers[static_cast<size_t>(slot)].data()};
+    }
+};
+
+SampledMap::SampledMap(const std::vector<Facet>& facets, const Shape& painted, const Shape* band,
+                       int width, int height, int samples, int style, Light light) {
+    if (samples < 1 || samples > kMaxSamples) {
+        throw Error("samples per pixel must be 1 to " + std::to_string(kMaxSamples));
+    }
+    if (width < 1 || height < 1) throw Error("a sampled map needs at least one pixel");
+    plan_ = std::make_unique<Plan>(facets, painted, band, width, height, samples, style, light);
+}
+
+SampledMap::~SampledMap() = default;
+
+int SampledMap::stripRows() const { return plan_->stripRows; }
+int SampledMap::strips() const { return plan_->strips; }
+size_t SampledMap::tiles() const { return static_cast<size_t>(plan_->strips) * plan_->tilesAcross; }
+
+void SampledMap::draw(int firstStrip, int endStrip, const TileVisitor& visit,
+                      const FacetProgress& progress) {
+    Plan& plan = *plan_;
+    firstStrip = std::clamp(firstStrip, 0, plan.strips);
+    endStrip = std::clamp(endStrip, firstStrip, plan.strips);
+    const int first = firstStrip * plan.tilesAcross;
+    const int count = (endStrip - firstStrip) * plan.tilesAcross;
+    // Slots follow the tile's number within this call.
+    TileStages stages;
+    stages.prepare = [&](int tile, int slot) { plan.prepare(first + tile, slot); };
+    std::optional<LibraryTarget> target;
+    const size_t total = tiles();
+    stages.draw = [&](int tile, int slot) {
+        plan.drawTile(target, first + tile, slot);
+        if (progress) progress(++plan.done, total);
     };
-    runTilePipeline(static_cast<int>(tiles), slots, workers, stages);
+    stages.visit = [&](int tile, int slot) { visit(plan.tileAt(first + tile, slot)); };
+    runTilePipeline(count, plan.slots, plan.workers, stages);
+}
+
+void drawSampledMap(const std::vector<Facet>& facets, const Shape& painted, const Shape* band,
+                    int width, int height, int samples, int style, Light light,
+                    const TileVisitor& visit, const FacetProgress& progress) {
+    if (samples < 1 || samples > kMaxSamples) {
+        throw Error("samples per pixel must be 1 to " + std::to_string(kMaxSamples));
+    }
+    if (width < 1 || height < 1) return;
+    SampledMap map(facets, painted, band, width, height, samples, style, light);
+    map.draw(0, map.strips(), visit, progress);
 }
 
 }  // namespace bevelhost

@@ -4,21 +4,17 @@
 
 #include "bevelhost/compose.h"
 #include "bevelhost/numbers.h"
+#include "bevelhost/parallel.h"
+#include "soften_window.h"
 
 namespace bevelhost {
 
 namespace {
 
-// Colour sums and weight of one pixel.
-struct Weighted {
-    float c[3];
-    float w;
+using Weighted = SoftenWindow::Weighted;
 
-    void add(float f, const Weighted& v) {
-        for (int k = 0; k < 3; ++k) c[k] += f * v.c[k];
-        w += f * v.w;
-    }
-};
+// Fewer rows than this are not worth a thread.
+constexpr int kRowsPerThread = 16;
 
 // A Gaussian of standard deviation radius / 2, cut off at three of them.
 std::vector<float> kernel(double radius) {
@@ -32,51 +28,80 @@ std::vector<float> kernel(double radius) {
     return k;
 }
 
-// `line` blurred by the kernel into `out`, both `length` long.
-void blurLine(const Weighted* line, size_t step, int length, const std::vector<float>& k,
-              Weighted* out, size_t outStep) {
-    const int reach = static_cast<int>(k.size() / 2);
-    for (int i = 0; i < length; ++i) {
-        Weighted sum{{0, 0, 0}, 0};
-        for (int j = std::max(0, i - reach); j <= std::min(length - 1, i + reach); ++j) {
-            sum.add(k[static_cast<size_t>(j - i + reach)], line[static_cast<size_t>(j) * step]);
-        }
-        out[static_cast<size_t>(i) * outStep] = sum;
-    }
+}  // namespace
+
+SoftenWindow::SoftenWindow(int width, int height, double radius)
+    : width_(width), height_(height), kernel_(kernel(radius)) {
+    reach_ = static_cast<int>(kernel_.size() / 2);
 }
 
-}  // namespace
+void SoftenWindow::blurAcross(const ShadedPixels& pixels) {
+    const int first = acrossEnd();
+    const int count = pixels.endRow() - first;
+    if (count <= 0) return;
+    across_.rows += count;
+    across_.data.resize(static_cast<size_t>(across_.rows) * width_);
+    const int w = width_;
+    // Pixels without a colour of their own weigh nothing: the blur stays
+    // within the shape and the edges keep their shading.
+    forEachRange(count, kRowsPerThread, [&](int begin, int end) {
+        std::vector<Weighted> line(static_cast<size_t>(w));
+        for (int y = first + begin; y < first + end; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const size_t i = pixels.indexOf(x, y);
+                const float weight = pixels.own[i] ? 1.0f : 0.0f;
+                const Rgb c = pixels.colour[i];
+                line[static_cast<size_t>(x)] = {{weight * c.r, weight * c.g, weight * c.b}, weight};
+            }
+            Weighted* out = &across_.data[static_cast<size_t>(y - across_.firstRow) * w];
+            for (int i = 0; i < w; ++i) {
+                Weighted sum{{0, 0, 0}, 0};
+                for (int j = std::max(0, i - reach_); j <= std::min(w - 1, i + reach_); ++j) {
+                    sum.add(kernel_[static_cast<size_t>(j - i + reach_)],
+                            line[static_cast<size_t>(j)]);
+                }
+                out[i] = sum;
+            }
+        }
+    });
+}
+
+void SoftenWindow::soften(ShadedPixels& pixels, int first, int end) const {
+    const int w = width_;
+    forEachRange(end - first, kRowsPerThread, [&](int begin, int stop) {
+        for (int y = first + begin; y < first + stop; ++y) {
+            const int j0 = std::max(0, y - reach_), j1 = std::min(height_ - 1, y + reach_);
+            for (int x = 0; x < w; ++x) {
+                const size_t i = pixels.indexOf(x, y);
+                if (!pixels.own[i]) continue;
+                Weighted v{{0, 0, 0}, 0};
+                for (int j = j0; j <= j1; ++j) {
+                    v.add(kernel_[static_cast<size_t>(j - y + reach_)],
+                          across_.data[static_cast<size_t>(j - across_.firstRow) * w + x]);
+                }
+                if (v.w <= 0.0f) continue;
+                const auto channel = [&](int c) {
+                    return integerFrom<uint8_t>(std::round(std::clamp(v.c[c] / v.w, 0.0f, 255.0f)));
+                };
+                pixels.colour[i] = {channel(0), channel(1), channel(2)};
+            }
+        }
+    });
+}
+
+void SoftenWindow::dropRowsBefore(int row) {
+    const int gone = std::clamp(row - across_.firstRow, 0, across_.rows);
+    across_.data.erase(across_.data.begin(),
+                       across_.data.begin() + static_cast<std::ptrdiff_t>(gone) * width_);
+    across_.firstRow += gone;
+    across_.rows -= gone;
+}
 
 void soften(ShadedPixels& pixels, double radius) {
     if (!(radius > 0.0)) return;
-    const std::vector<float> k = kernel(radius);
-    const int w = pixels.width, h = pixels.height;
-    // Pixels without a colour of their own weigh nothing: the blur stays
-    // within the shape and the edges keep their shading.  Rows first into
-    // one buffer, then each column back into the pixels.
-    std::vector<Weighted> rows(pixels.colour.size());
-    std::vector<Weighted> line(static_cast<size_t>(std::max(w, h)));
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const size_t i = static_cast<size_t>(y) * w + x;
-            const float weight = pixels.own[i] ? 1.0f : 0.0f;
-            const Rgb c = pixels.colour[i];
-            line[static_cast<size_t>(x)] = {{weight * c.r, weight * c.g, weight * c.b}, weight};
-        }
-        blurLine(line.data(), 1, w, k, &rows[static_cast<size_t>(y) * w], 1);
-    }
-    for (int x = 0; x < w; ++x) {
-        blurLine(&rows[static_cast<size_t>(x)], static_cast<size_t>(w), h, k, line.data(), 1);
-        for (int y = 0; y < h; ++y) {
-            const size_t i = static_cast<size_t>(y) * w + x;
-            const Weighted& v = line[static_cast<size_t>(y)];
-            if (!pixels.own[i] || v.w <= 0.0f) continue;
-            const auto channel = [&](int c) {
-                return integerFrom<uint8_t>(std::round(std::clamp(v.c[c] / v.w, 0.0f, 255.0f)));
-            };
-            pixels.colour[i] = {channel(0), channel(1), channel(2)};
-        }
-    }
+    SoftenWindow window(pixels.width, pixels.firstRow + pixels.height, radius);
+    window.blurAcross(pixels);
+    window.soften(pixels, pixels.firstRow, pixels.endRow());
 }
 
 }  // namespace bevelhost

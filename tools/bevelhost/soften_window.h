@@ -1,0 +1,57 @@
+// The blur of soften() a few rows at a time, for pictures made in strips:
+// rows are blurred across as they arrive and softened once every row within
+// reach below them has arrived.  The same sums in the same order as over
+// the whole picture, so the same colours.
+#pragma once
+
+#include <vector>
+
+#include "bevelhost/compose.h"
+
+namespace bevelhost {
+
+class SoftenWindow {
+  public:
+    // For a picture `width` x `height`; radius > 0.
+    SoftenWindow(int width, int height, double radius);
+
+    // How many rows above and below a row its blur reaches.
+    int reach() const { return reach_; }
+
+    // Blurs the rows of `pixels` from the end of the last call to its end
+    // across (their colours stay as they are).
+    void blurAcross(const ShadedPixels& pixels);
+    // The rows blurred across so far end here.
+    int acrossEnd() const { return across_.firstRow + across_.rows; }
+
+    // Softens rows [first, end) of `pixels` in place; every row within
+    // reach of them must have been blurred across.
+    void soften(ShadedPixels& pixels, int first, int end) const;
+
+    // Rows above `row` are no longer needed.
+    void dropRowsBefore(int row);
+
+    // Colour sums and weight of one pixel.
+    struct Weighted {
+        float c[3];
+        float w;
+
+        void add(float f, const Weighted& v) {
+            for (int k = 0; k < 3; ++k) c[k] += f * v.c[k];
+            w += f * v.w;
+        }
+    };
+
+  private:
+    struct Rows {
+        int firstRow = 0;
+        int rows = 0;
+        std::vector<Weighted> data;
+    };
+
+    int width_, height_, reach_;
+    std::vector<float> kernel_;
+    Rows across_;
+};
+
+}  // namespace bevelhost
