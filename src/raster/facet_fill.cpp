@@ -20,7 +20,15 @@ namespace {
 
 template <class Shader>
 uint8_t walk(FillState& fill, const TargetBinding& target, const Shader& shader) {
+    if (fill.chainWalk) {
+        walkChains(fill.chains, fill.gradient, target, shader);
+        return BEVEL_OK;
+    }
     return walkRows(fill.edges, fill.edges.box, fill.gradient, target, shader);
+}
+
+const BoundingBox& facetBox(const FillState& fill) {
+    return fill.chainWalk ? fill.chains.box : fill.edges.box;
 }
 
 // The shader's own loops, or with the AVX2 ones for its inside runs.
@@ -67,7 +75,7 @@ int64_t boxArea(const BoundingBox& box) {
 template <class Rule>
 uint8_t walkProfileWith(FillState& fill, const TargetBinding& target, SpanLoops loops,
                         const Rule& rule) {
-    if (boxArea(fill.edges.box) < kTabulatedFacetArea) return walk(fill, target, rule);
+    if (boxArea(facetBox(fill)) < kTabulatedFacetArea) return walk(fill, target, rule);
     tabulateInside(rule, fill.tabulated);
     const FacetShading& s = fill.shading;
     return walkWith(fill, target, loops,
@@ -109,10 +117,23 @@ uint8_t fillFacet(const TargetBinding& target, const StyleSetting& style, const 
         points[i] = {coordinates[2 * i], coordinates[2 * i + 1]};
 
     if (!buildFacetGradient(shape, points, fill.gradient)) return BEVEL_OK;  // degenerate
-    buildFacetEdges(shape, points, target, fill.edges);
-    if (fill.edges.count == 0) return BEVEL_OK;
+    // The plain path keeps the general walk too: it is the reference.
+    fill.chainWalk = !fill.generalWalkOnly && fill.loops != SpanLoops::Plain &&
+                     goesDownOnceAndUpOnce(shape, points);
+    int keptEdges;
+    BoundingBox* box;
+    if (fill.chainWalk) {
+        buildFacetChains(shape, points, target, fill.chains);
+        keptEdges = fill.chains.count;
+        box = &fill.chains.box;
+    } else {
+        buildFacetEdges(shape, points, target, fill.edges);
+        keptEdges = fill.edges.count;
+        box = &fill.edges.box;
+    }
+    if (keptEdges == 0) return BEVEL_OK;
     lightFacet(style, light, nx, ny, fill.shading);
-    if (!roundAndClipBox(fill.edges.box, target)) return BEVEL_OK;
+    if (!roundAndClipBox(*box, target)) return BEVEL_OK;
     return walkWithStyleShader(fill, target, fill.loops, style, light);
 }
 

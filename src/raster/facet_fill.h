@@ -5,6 +5,7 @@
 
 #include "common/fixed16.h"
 #include "common/position32.h"
+#include "raster/convex_walker.h"
 #include "raster/edge_builder.h"
 #include "raster/facet_geometry.h"
 #include "raster/span_shaders.h"
@@ -25,8 +26,14 @@ SpanLoops spanLoopsFor(bool processorHasAvx2);
 // values of the current fill, overwritten by the next one.
 struct FillState {
     SpanLoops loops;
+    // Every facet takes the general walk: for comparing the walks in tests.
+    bool generalWalkOnly;
+    // The current facet takes the chain walk (convex_walker.h), with chains
+    // and their box, rather than the general one with edges.
+    bool chainWalk;
     FacetGradient gradient;
     FacetEdges edges;
+    FacetChains chains;
     FacetShading shading;
     // Profile styles, large facets only: the inside intensity of every position.
     uint8_t tabulated[kBandPositions + kGatherPadding];

@@ -22,9 +22,9 @@ namespace bevel {
 
 // Position32 at the first pixel of a span starting at column xs.  Taken from
 // the floating-point product once per span; later pixels add stepX.
-inline Position32 spanStartPosition(const FacetGradient& g, int32_t xMin, int32_t xs) {
+inline Position32 spanStartPosition(Position32 rowPos, double gx, int32_t xMin, int32_t xs) {
     const int32_t offset = (xs - xMin) * kFixed16One;  // |xs - xMin| <= 16384
-    return wrapAdd64(g.rowPos, roundToInt64(static_cast<double>(offset) * g.gx));
+    return wrapAdd64(rowPos, roundToInt64(static_cast<double>(offset) * gx));
 }
 
 // Column of an edge's x: rounded half up.
@@ -34,8 +34,10 @@ inline int64_t edgeColumn(WideFixed16 x) { return wideFixed16RoundHalfUp(x); }
 // already known to lie before the target's width.  False when the span
 // reaches the width: the row ends there.
 template <class Shader>
-bool shadePair(uint8_t* row, int64_t xs, WideFixed16 rightX, const FacetGradient& g, int32_t xMin,
-               const TargetBinding& target, const Shader& shader) {
+[[gnu::always_inline]] inline bool shadePair(uint8_t* row, int64_t xs, WideFixed16 rightX,
+                                             Position32 rowPos, const FacetGradient& g,
+                                             int32_t xMin, const TargetBinding& target,
+                                             const Shader& shader) {
     if (xs < 0) xs = 0;
     int64_t xe = edgeColumn(rightX);
     const bool lastInRow = xe >= target.width;
@@ -43,7 +45,8 @@ bool shadePair(uint8_t* row, int64_t xs, WideFixed16 rightX, const FacetGradient
     if (xs < xe) {
         // Both lie in [0, width] now.
         const int32_t first = static_cast<int32_t>(xs), end = static_cast<int32_t>(xe);
-        compositeSpan(row, first, end, spanStartPosition(g, xMin, first), g.stepX, shader);
+        compositeSpan(row, first, end, spanStartPosition(rowPos, g.gx, xMin, first), g.stepX,
+                      shader);
     }
     return !lastInRow;
 }
@@ -60,7 +63,7 @@ bool shadeRow(const ActiveEdgeList& list, uint8_t* row, const FacetGradient& g, 
         // Every row is crossed by an even number of live sides; this guards
         // the pairing all the same.
         if (i + 1 >= n) return false;
-        if (!shadePair(row, xs, list.active(i + 1).x, g, xMin, target, shader)) break;
+        if (!shadePair(row, xs, list.active(i + 1).x, g.rowPos, g, xMin, target, shader)) break;
     }
     return true;
 }
@@ -96,7 +99,7 @@ uint8_t walkRows(FacetEdges& edges, const BoundingBox& box, FacetGradient& g,
                 const bool inOrder = a.x <= b.x;
                 const int64_t xs = edgeColumn(inOrder ? a.x : b.x);
                 if (xs < target.width) {
-                    shadePair(row, xs, inOrder ? b.x : a.x, g, box.xMin, target, shader);
+                    shadePair(row, xs, inOrder ? b.x : a.x, g.rowPos, g, box.xMin, target, shader);
                 }
             }
         }

@@ -8,6 +8,8 @@
 
 #include "boundary/context.h"
 #include "boundary/cpu_features.h"
+#include "raster/convex_walker.h"
+#include "raster/edge_builder.h"
 #include "raster/facet_fill.h"
 #include "raster/span_compositor.h"
 #include "raster/span_shaders.h"
@@ -252,38 +254,190 @@ int32_t fill(const RandomFacet& f) {
                       : BevelFillQuad(f.points, f.nx, f.ny);
 }
 
-// Paints the facets with the loops set-up picks, or on the plain path; the
-// result codes go into the bytes too.
+// How facets are painted: with the loops set-up picks or on the plain path,
+// with both walks or the general one alone.
+struct PaintWay {
+    bool plain;
+    bool generalWalkOnly;
+};
+
+// Paints the facets one way; the result codes go into the bytes too.
 std::vector<uint8_t> paint(bevel_test::Canvas& canvas, const std::vector<RandomFacet>& facets,
-                           int style, float azimuth, float tilt, bool plain) {
+                           int style, float azimuth, float tilt, PaintWay way) {
     EXPECT_EQ(canvas.bind(style, azimuth, tilt), 0);
-    if (plain) bevel::context().fill.loops = bevel::SpanLoops::Plain;
+    if (way.plain) bevel::context().fill.loops = bevel::SpanLoops::Plain;
+    bevel::context().fill.generalWalkOnly = way.generalWalkOnly;
     std::vector<uint8_t> result;
     for (const RandomFacet& f : facets) result.push_back(static_cast<uint8_t>(fill(f)));
     BevelClearError();
+    bevel::context().fill.generalWalkOnly = false;
     result.insert(result.end(), canvas.bytes().begin(), canvas.bytes().end());
     return result;
 }
 
-TEST(SpanPaths, RandomFacetsOfEveryStyleGiveThePlainPathsBytes) {
-    const bevel_test::CaseRange range = bevel_test::casesToRun(600);
+// Seeded scenes of every style, up to maxFacets from makeFacet on a random
+// target (now and then large enough for facets whose intensities are
+// tabulated), painted both ways: the bytes must agree.
+template <class MakeFacet>
+void expectTheSameBytes(uint64_t cases, int32_t smallWidth, int32_t smallHeight, int maxFacets,
+                        PaintWay expectedWay, PaintWay actualWay, MakeFacet makeFacet) {
+    const bevel_test::CaseRange range = bevel_test::casesToRun(cases);
     for (uint64_t i = range.first; i < range.end; ++i) {
         CaseRandom r(i);
         const int style = static_cast<int>(i % 15);
-        // Now and then large enough for facets whose intensities are tabulated.
         const bool large = r.chance(25);
-        const int32_t width = static_cast<int32_t>(r.between(1, large ? 160 : 70));
-        const int32_t height = static_cast<int32_t>(r.between(1, large ? 120 : 50));
+        const int32_t width = static_cast<int32_t>(r.between(1, large ? 160 : smallWidth));
+        const int32_t height = static_cast<int32_t>(r.between(1, large ? 120 : smallHeight));
         const float azimuth = static_cast<float>(r.between(-180, 360));
         const float tilt = static_cast<float>(r.between(0, 90));
         std::vector<RandomFacet> facets;
-        for (int k = static_cast<int>(r.between(1, 12)); k > 0; --k)
-            facets.push_back(randomFacet(r, width, height));
+        for (int k = static_cast<int>(r.between(1, maxFacets)); k > 0; --k)
+            facets.push_back(makeFacet(r, width, height));
 
-        bevel_test::Canvas plain(width, height), fast(width, height);
-        const std::vector<uint8_t> expected = paint(plain, facets, style, azimuth, tilt, true);
-        const std::vector<uint8_t> actual = paint(fast, facets, style, azimuth, tilt, false);
+        bevel_test::Canvas expectedCanvas(width, height), actualCanvas(width, height);
+        const std::vector<uint8_t> expected =
+            paint(expectedCanvas, facets, style, azimuth, tilt, expectedWay);
+        const std::vector<uint8_t> actual =
+            paint(actualCanvas, facets, style, azimuth, tilt, actualWay);
         ASSERT_EQ(actual, expected) << bevel_test::rerunHint(i) << ": style " << style;
+    }
+}
+
+TEST(SpanPaths, RandomFacetsOfEveryStyleGiveThePlainPathsBytes) {
+    expectTheSameBytes(600, 70, 50, 12, PaintWay{true, false}, PaintWay{false, false}, randomFacet);
+}
+
+// Facets for the two walks: convex, concave and crossed quads and triangles,
+// small and thin or wide, some with corners nearly 32768 px apart and some
+// beyond, around the target's edges.
+RandomFacet randomWalkedFacet(CaseRandom& r, int32_t width, int32_t height) {
+    constexpr int32_t kPixel = 65536;
+    RandomFacet f{};
+    f.triangle = r.chance(30);
+    const int corners = f.triangle ? 3 : 4;
+    // A centre near the target, often on or just beyond one of its edges.
+    const int32_t cx = static_cast<int32_t>(r.chance(30) ? r.between(0, 1) * width * kPixel
+                                                         : r.between(-4, width + 4) * kPixel) +
+                       static_cast<int32_t>(r.between(-kPixel, kPixel));
+    const int32_t cy = static_cast<int32_t>(r.chance(30) ? r.between(0, 1) * height * kPixel
+                                                         : r.between(-4, height + 4) * kPixel) +
+                       static_cast<int32_t>(r.between(-kPixel, kPixel));
+    // Radius in pixels: up to a few target sides, nearly 16384 (corners up to
+    // 32767 apart) or up to 32767 (corners up to 65534 apart, the wide-facet rules).
+    const int64_t radius = r.chance(50)   ? r.between(1, 3 * (width + height))
+                           : r.chance(50) ? r.between(16000, 16383)
+                                          : r.between(16384, 32767);
+    const int kind = static_cast<int>(r.between(0, 3));
+    double angle = r.unit() * 6.283185307179586;
+    for (int i = 0; i < corners; ++i) {
+        double x, y;
+        if (kind == 3) {  // anywhere within the radius: any class of quad
+            x = (2 * r.unit() - 1) * static_cast<double>(radius);
+            y = (2 * r.unit() - 1) * static_cast<double>(radius);
+        } else {
+            // Around an ellipse in order: convex; kind 1 pulls one corner in
+            // (concave or crossed), kind 2 flattens the ellipse (thin facets).
+            const double squash = kind == 2 ? 0.002 + 0.05 * r.unit() : 1.0;
+            const double pull = kind == 1 && i == 2 ? -0.5 + r.unit() : 1.0;
+            x = pull * static_cast<double>(radius) * std::cos(angle);
+            y = pull * squash * static_cast<double>(radius) * std::sin(angle);
+            angle += 0.2 + r.unit() * 2.0;
+        }
+        // Fixed16 holds +-32768 px: keep every corner inside it.
+        const auto clampToFixed16 = [](double v) {
+            return std::fmax(-2147483647.0, std::fmin(2147483647.0, v));
+        };
+        f.points[2 * i] = static_cast<int32_t>(clampToFixed16(cx + x * kPixel));
+        f.points[2 * i + 1] = static_cast<int32_t>(clampToFixed16(cy + y * kPixel));
+    }
+    if (r.chance(10)) {  // a level side, or two corners on one point
+        const int i = static_cast<int>(r.between(0, corners - 1));
+        const int j = (i + 1) % corners;
+        f.points[2 * j + 1] = f.points[2 * i + 1];
+        if (r.chance(50)) f.points[2 * j] = f.points[2 * i];
+    }
+    const double direction = r.unit() * 6.283185307179586;
+    f.nx = std::cos(direction);
+    f.ny = std::sin(direction);
+    return f;
+}
+
+TEST(SpanPaths, TheChainWalkGivesTheGeneralWalksBytes) {
+    expectTheSameBytes(1500, 60, 40, 8, PaintWay{false, true}, PaintWay{false, false},
+                       randomWalkedFacet);
+}
+
+bool sameEdge(const bevel::EdgeRecord& a, const bevel::EdgeRecord& b) {
+    return a.x == b.x && a.slope == b.slope && a.yStart == b.yStart && a.yEnd == b.yEnd;
+}
+
+// The box and the edges decide the bytes, but a box off by a corner moves
+// the positions by a rounding only now and then: compare them directly.
+TEST(SpanPaths, TheChainsHoldTheGeneralWalksBoxAndEdges) {
+    const bevel_test::CaseRange range = bevel_test::casesToRun(20000);
+    for (uint64_t i = range.first; i < range.end; ++i) {
+        CaseRandom r(i);
+        const int32_t width = static_cast<int32_t>(r.between(1, 160));
+        const int32_t height = static_cast<int32_t>(r.between(1, 120));
+        const RandomFacet f = randomWalkedFacet(r, width, height);
+        const bevel::FacetShape shape =
+            f.triangle ? bevel::FacetShape::Triangle : bevel::FacetShape::Quad;
+        bevel::FacetPoint points[4];
+        for (int k = 0; k < 4; ++k) points[k] = {f.points[2 * k], f.points[2 * k + 1]};
+        if (!bevel::goesDownOnceAndUpOnce(shape, points)) continue;
+        const bevel::TargetBinding target = bevel::makeTargetBinding(nullptr, width, height);
+        bevel::FacetEdges edges;
+        bevel::FacetChains chains;
+        bevel::buildFacetEdges(shape, points, target, edges);
+        bevel::buildFacetChains(shape, points, target, chains);
+        ASSERT_EQ(chains.count, edges.count) << bevel_test::rerunHint(i);
+        ASSERT_EQ(chains.box.xMin, edges.box.xMin) << bevel_test::rerunHint(i);
+        ASSERT_EQ(chains.box.yMin, edges.box.yMin) << bevel_test::rerunHint(i);
+        ASSERT_EQ(chains.box.xMax, edges.box.xMax) << bevel_test::rerunHint(i);
+        ASSERT_EQ(chains.box.yMax, edges.box.yMax) << bevel_test::rerunHint(i);
+        // Each chain runs down without gaps, and holds edges of the general walk.
+        for (const bevel::EdgeChain& chain : chains.chains) {
+            for (int k = 0; k < chain.count; ++k) {
+                const bevel::EdgeRecord& e = chain.edges[k];
+                if (k > 0) {
+                    ASSERT_LE(chain.edges[k - 1].yEnd, e.yStart - 1) << bevel_test::rerunHint(i);
+                }
+                bool found = false;
+                for (int j = 0; j < edges.count; ++j)
+                    found = found || sameEdge(e, edges.records[j]);
+                ASSERT_TRUE(found) << bevel_test::rerunHint(i) << ": chain edge " << k;
+            }
+        }
+    }
+}
+
+// Which facets take the chain walk: every triangle and every quad whose
+// corners do not go down and up in turn, convex or not.
+TEST(SpanPaths, QuadsWhoseCornersZigzagTakeTheGeneralWalk) {
+    struct Case {
+        const char* what;
+        bool triangle;
+        int32_t corners[8];  // in pixels
+        bool chainWalk;
+    };
+    const Case cases[] = {
+        {"triangle", true, {1, 1, 9, 3, 4, 9}, true},
+        {"convex quad", false, {1, 1, 9, 2, 8, 9, 2, 7}, true},
+        {"square with level sides", false, {1, 1, 9, 1, 9, 9, 1, 9}, true},
+        {"concave, notch from the side", false, {1, 1, 9, 5, 1, 9, 4, 5}, true},
+        {"crossed, level top and bottom", false, {1, 1, 9, 1, 1, 9, 9, 9}, true},
+        {"concave, notch from below", false, {1, 1, 5, 9, 9, 1, 5, 4}, false},
+        {"crossed, bow tie on its side", false, {1, 1, 9, 9, 9, 1, 1, 9}, false},
+    };
+    bevel_test::Canvas canvas(12, 12);
+    for (const Case& c : cases) {
+        int32_t points[8];
+        for (int k = 0; k < 8; ++k) points[k] = c.corners[k] * 65536;
+        ASSERT_EQ(canvas.bind(), 0);
+        const int32_t result =
+            c.triangle ? BevelFillTriangle(points, 1.0, 0.0) : BevelFillQuad(points, 1.0, 0.0);
+        EXPECT_EQ(result, 0) << c.what;
+        EXPECT_EQ(bevel::context().fill.chainWalk, c.chainWalk) << c.what;
     }
 }
 
