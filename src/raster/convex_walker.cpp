@@ -15,41 +15,55 @@ void topAndBottom(const FacetPoint* p, int& top, int& bottom) {
     }
 }
 
-// The sides from the top corner to the bottom one, stepping through the
-// corners by step (1 or n - 1).  Every side goes down or stays level, so its
-// first corner is its top.
 template <int n>
-void buildChain(const FacetPoint* p, int top, int bottom, int step, const TargetBinding& target,
-                EdgeChain& chain) {
-    chain.count = 0;
-    for (int i = top, sides = 0; i != bottom && sides < n; ++sides) {
-        const int next = (i + step) % n;
-        if (sideReachesTarget(p[i], p[next], target) &&
-            edgeRecordOf(p[i], p[next], chain.edges[chain.count])) {
-            ++chain.count;
-        }
-        i = next;
-    }
+constexpr int nextCorner(int i) {
+    return i + 1 == n ? 0 : i + 1;
+}
+
+template <int n>
+constexpr int previousCorner(int i) {
+    return i == 0 ? n - 1 : i - 1;
 }
 
 // The corner count is a constant here, so that the steps around the
 // corners cost no division.
 template <int n>
-void buildChains(const FacetPoint* p, const TargetBinding& target, FacetChains& chains) {
-    // The box grows by both ends of every side that reaches the target, as
-    // in buildFacetEdges.
-    chains.box = emptyBox();
+void buildChains(const FacetPoint* corners, const TargetBinding& target, FacetChains& chains) {
+    // A copy, which the stores below cannot alias.
+    FacetPoint p[n];
+    for (int i = 0; i < n; ++i) p[i] = corners[i];
+    // Side i runs from corner i to the next one.  The box grows by both ends
+    // of every side that reaches the target, as in buildFacetEdges.
+    bool reaches[n];
+    BoundingBox box = emptyBox();
     for (int i = 0; i < n; ++i) {
-        const FacetPoint a = p[i], b = p[i + 1 < n ? i + 1 : 0];
-        if (!sideReachesTarget(a, b, target)) continue;
-        extendBox(chains.box, a);
-        extendBox(chains.box, b);
+        const FacetPoint a = p[i], b = p[nextCorner<n>(i)];
+        reaches[i] = sideReachesTarget(a, b, target);
+        if (!reaches[i]) continue;
+        extendBox(box, a);
+        extendBox(box, b);
     }
+    chains.box = box;
     int top, bottom;
     topAndBottom<n>(p, top, bottom);
-    buildChain<n>(p, top, bottom, 1, target, chains.chains[0]);
-    buildChain<n>(p, top, bottom, n - 1, target, chains.chains[1]);
-    chains.count = chains.chains[0].count + chains.chains[1].count;
+    // Both chains run from the top corner down to the bottom one; every side
+    // on the way goes down or stays level, so its first corner is its top.
+    EdgeChain& forward = chains.chains[0];
+    forward.count = 0;
+    for (int i = top; i != bottom; i = nextCorner<n>(i)) {
+        if (reaches[i] && edgeRecordOf(p[i], p[nextCorner<n>(i)], forward.edges[forward.count])) {
+            ++forward.count;
+        }
+    }
+    EdgeChain& backward = chains.chains[1];
+    backward.count = 0;
+    for (int i = top; i != bottom; i = previousCorner<n>(i)) {
+        const int side = previousCorner<n>(i);
+        if (reaches[side] && edgeRecordOf(p[i], p[side], backward.edges[backward.count])) {
+            ++backward.count;
+        }
+    }
+    chains.count = forward.count + backward.count;
     chains.firstRow = fixed16RoundHalfUp(p[top].y);
     chains.endRow = fixed16RoundHalfUp(p[bottom].y);
 }

@@ -154,16 +154,14 @@ void compositeMixedSpan(uint8_t* pixel, int32_t n, Position32 pos, Position32 st
     }
 }
 
+// A span of kShortSpan pixels or more.
 template <class Shader>
-void compositeSpan(uint8_t* row, int32_t xs, int32_t xe, Position32 pos, Position32 stepX,
-                   const Shader& shader) {
-#if defined(BEVEL_SCALAR_ONLY)
-    compositeSpanPlain(row, xs, xe, pos, stepX, shader);
-#else
+[[gnu::noinline]] void compositeLongSpan(uint8_t* row, int32_t xs, int32_t xe, Position32 pos,
+                                         Position32 stepX, const Shader& shader) {
     const int32_t n = xe - xs;
     Position32 last;
-    if (n < kShortSpan || !lastPositionOfWalk(pos, stepX, n, last)) {
-        // Short, or a walk that wraps around the 64-bit range.
+    if (!lastPositionOfWalk(pos, stepX, n, last)) {
+        // A walk that wraps around the 64-bit range.
         compositeSpanPlain(row, xs, xe, pos, stepX, shader);
         return;
     }
@@ -173,6 +171,22 @@ void compositeSpan(uint8_t* row, int32_t xs, int32_t xe, Position32 pos, Positio
         writeInsideRun(pixel, n, pos, stepX, shader);
     } else {
         compositeMixedSpan(pixel, n, pos, stepX, shader);
+    }
+}
+
+// Short spans, most of them in bands of small facets, go one pixel at a
+// time right where the walk is, without a call.
+template <class Shader>
+[[gnu::always_inline]] inline void compositeSpan(uint8_t* row, int32_t xs, int32_t xe,
+                                                 Position32 pos, Position32 stepX,
+                                                 const Shader& shader) {
+#if defined(BEVEL_SCALAR_ONLY)
+    compositeSpanPlain(row, xs, xe, pos, stepX, shader);
+#else
+    if (xe - xs < kShortSpan) {
+        compositeSpanPlain(row, xs, xe, pos, stepX, shader);
+    } else {
+        compositeLongSpan(row, xs, xe, pos, stepX, shader);
     }
 #endif
 }
