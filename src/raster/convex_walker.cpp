@@ -4,11 +4,22 @@ namespace bevel {
 
 namespace {
 
+// The loops below run three or four times; unrolled, every corner index is
+// a constant and the corners stay in registers.
+#if defined(__clang__)
+#define BEVEL_UNROLL _Pragma("clang loop unroll(full)")
+#elif defined(__GNUC__)
+#define BEVEL_UNROLL _Pragma("GCC unroll 4")
+#else
+#define BEVEL_UNROLL
+#endif
+
 // The first corner of the smallest y and the first of the largest.
 template <int n>
 void topAndBottom(const FacetPoint* p, int& top, int& bottom) {
     top = 0;
     bottom = 0;
+    BEVEL_UNROLL
     for (int i = 1; i < n; ++i) {
         if (p[i].y < p[top].y) top = i;
         if (p[i].y > p[bottom].y) bottom = i;
@@ -25,25 +36,54 @@ constexpr int previousCorner(int i) {
     return i == 0 ? n - 1 : i - 1;
 }
 
+// Bit i for side i, from corner i to the next one: whether it reaches the
+// target (sideReachesTarget), tested for every corner at once.
+template <int n>
+unsigned sidesReachingTarget(const FacetPoint* p, const TargetBinding& target) {
+    unsigned above = 0, below = 0, level = 0;
+    BEVEL_UNROLL
+    for (int i = 0; i < n; ++i) {
+        const FacetPoint a = p[i], b = p[nextCorner<n>(i)];
+        above |= unsigned{a.y < 0} << i;
+        below |= unsigned{a.y >= target.bottom16} << i;
+        level |= unsigned{a.x == b.x && a.y == b.y} << i;
+    }
+    constexpr unsigned kAll = (1u << n) - 1;
+    // Bit i of these: the same test for corner i + 1.
+    const unsigned aboveNext = (above >> 1) | ((above & 1u) << (n - 1));
+    const unsigned belowNext = (below >> 1) | ((below & 1u) << (n - 1));
+    return ~((above & aboveNext) | (below & belowNext) | level) & kAll;
+}
+
+// The box of buildFacetEdges: both ends of every side that reaches the target.
+template <int n>
+BoundingBox boxOfSides(const FacetPoint* p, unsigned reaching) {
+    BoundingBox box = emptyBox();
+    if (reaching == (1u << n) - 1) {
+        // Every corner ends a reaching side.
+        BEVEL_UNROLL
+        for (int i = 0; i < n; ++i) extendBox(box, p[i]);
+        return box;
+    }
+    BEVEL_UNROLL
+    for (int i = 0; i < n; ++i) {
+        if ((reaching >> i & 1u) == 0) continue;
+        extendBox(box, p[i]);
+        extendBox(box, p[nextCorner<n>(i)]);
+    }
+    return box;
+}
+
 // The corner count is a constant here, so that the steps around the
 // corners cost no division.
 template <int n>
 void buildChains(const FacetPoint* corners, const TargetBinding& target, FacetChains& chains) {
     // A copy, which the stores below cannot alias.
     FacetPoint p[n];
+    BEVEL_UNROLL
     for (int i = 0; i < n; ++i) p[i] = corners[i];
-    // Side i runs from corner i to the next one.  The box grows by both ends
-    // of every side that reaches the target, as in buildFacetEdges.
-    bool reaches[n];
-    BoundingBox box = emptyBox();
-    for (int i = 0; i < n; ++i) {
-        const FacetPoint a = p[i], b = p[nextCorner<n>(i)];
-        reaches[i] = sideReachesTarget(a, b, target);
-        if (!reaches[i]) continue;
-        extendBox(box, a);
-        extendBox(box, b);
-    }
-    chains.box = box;
+    const unsigned reaching = sidesReachingTarget<n>(p, target);
+    chains.box = boxOfSides<n>(p, reaching);
     int top, bottom;
     topAndBottom<n>(p, top, bottom);
     // Both chains run from the top corner down to the bottom one; every side
@@ -51,7 +91,8 @@ void buildChains(const FacetPoint* corners, const TargetBinding& target, FacetCh
     EdgeChain& forward = chains.chains[0];
     forward.count = 0;
     for (int i = top; i != bottom; i = nextCorner<n>(i)) {
-        if (reaches[i] && edgeRecordOf(p[i], p[nextCorner<n>(i)], forward.edges[forward.count])) {
+        if ((reaching >> i & 1u) != 0 &&
+            edgeRecordOf(p[i], p[nextCorner<n>(i)], forward.edges[forward.count])) {
             ++forward.count;
         }
     }
@@ -59,7 +100,8 @@ void buildChains(const FacetPoint* corners, const TargetBinding& target, FacetCh
     backward.count = 0;
     for (int i = top; i != bottom; i = previousCorner<n>(i)) {
         const int side = previousCorner<n>(i);
-        if (reaches[side] && edgeRecordOf(p[i], p[side], backward.edges[backward.count])) {
+        if ((reaching >> side & 1u) != 0 &&
+            edgeRecordOf(p[i], p[side], backward.edges[backward.count])) {
             ++backward.count;
         }
     }

@@ -86,6 +86,11 @@ void walkChains(const FacetChains& chains, const FacetGradient& g, const TargetB
     detail::ChainCursor a{left.edges, left.edges + left.count, 0};
     detail::ChainCursor b{right.edges, right.edges + right.count, 0};
     if (!a.enter(y) || !b.enter(y)) return;
+    // Locals, which the pixel writes cannot alias (scan_converter.h).
+    const SpanFrame frame = spanFrameOf(g, box, target);
+    const Shader localShader = shader;
+    const Position32 stepY = g.stepY;
+    const int32_t stride = target.stride;
     for (;;) {
         // Rows through which both edges stay the same.
         int32_t last = a.edge->yEnd < b.edge->yEnd ? a.edge->yEnd : b.edge->yEnd;
@@ -96,13 +101,11 @@ void walkChains(const FacetChains& chains, const FacetGradient& g, const TargetB
             // The edges may cross near a corner: the smaller x is the left end.
             const bool inOrder = ax <= bx;
             const int64_t xs = edgeColumn(inOrder ? ax : bx);
-            if (xs < target.width) {
-                shadePair(row, xs, inOrder ? bx : ax, rowPos, g, box.xMin, target, shader);
-            }
+            if (xs < frame.width) shadePair(row, xs, inOrder ? bx : ax, rowPos, frame, localShader);
             ax += aSlope;
             bx += bSlope;
-            rowPos = wrapAdd64(rowPos, g.stepY);
-            row += target.stride;
+            rowPos = wrapAdd64(rowPos, stepY);
+            row += stride;
         }
         if (y >= end) return;
         // One edge (or both) ended: the next of its chain takes over.

@@ -27,26 +27,42 @@ inline Position32 spanStartPosition(Position32 rowPos, double gx, int32_t xMin, 
     return wrapAdd64(rowPos, roundToInt64(static_cast<double>(offset) * gx));
 }
 
-// Column of an edge's x: rounded half up.
-inline int64_t edgeColumn(WideFixed16 x) { return wideFixed16RoundHalfUp(x); }
+// Column of an edge's x: rounded half up.  Edge x values stay within 2^49
+// (edge_builder.h), so adding the half cannot overflow.
+inline int64_t edgeColumn(WideFixed16 x) { return (x + kFixed16Half) >> kFixed16Shift; }
+
+// What the spans of one facet need of it and of the target.  A walk keeps
+// it in a local: the pixel writes go through byte pointers, which may alias
+// any memory, so fields read through a reference would be read again after
+// every write.
+struct SpanFrame {
+    int32_t width;
+    int32_t xMin;  // the clipped box's first column
+    double gx;
+    Position32 stepX;
+};
+
+inline SpanFrame spanFrameOf(const FacetGradient& g, const BoundingBox& box,
+                             const TargetBinding& target) {
+    return SpanFrame{target.width, box.xMin, g.gx, g.stepX};
+}
 
 // The span between a pair of edges in one row, the left edge's column xs
 // already known to lie before the target's width.  False when the span
 // reaches the width: the row ends there.
 template <class Shader>
 [[gnu::always_inline]] inline bool shadePair(uint8_t* row, int64_t xs, WideFixed16 rightX,
-                                             Position32 rowPos, const FacetGradient& g,
-                                             int32_t xMin, const TargetBinding& target,
+                                             Position32 rowPos, const SpanFrame& frame,
                                              const Shader& shader) {
     if (xs < 0) xs = 0;
     int64_t xe = edgeColumn(rightX);
-    const bool lastInRow = xe >= target.width;
-    if (lastInRow) xe = target.width;
+    const bool lastInRow = xe >= frame.width;
+    if (lastInRow) xe = frame.width;
     if (xs < xe) {
         // Both lie in [0, width] now.
         const int32_t first = static_cast<int32_t>(xs), end = static_cast<int32_t>(xe);
-        compositeSpan(row, first, end, spanStartPosition(rowPos, g.gx, xMin, first), g.stepX,
-                      shader);
+        compositeSpan(row, first, end, spanStartPosition(rowPos, frame.gx, frame.xMin, first),
+                      frame.stepX, shader);
     }
     return !lastInRow;
 }
@@ -54,16 +70,16 @@ template <class Shader>
 // Pairs the active edges left to right (even-odd).  Returns false when a
 // left edge has no partner.
 template <class Shader>
-bool shadeRow(const ActiveEdgeList& list, uint8_t* row, const FacetGradient& g, int32_t xMin,
-              const TargetBinding& target, const Shader& shader) {
+bool shadeRow(const ActiveEdgeList& list, uint8_t* row, Position32 rowPos, const SpanFrame& frame,
+              const Shader& shader) {
     const int n = list.activeCount();
     for (int i = 0; i < n; i += 2) {
         const int64_t xs = edgeColumn(list.active(i).x);
-        if (xs >= target.width) break;
+        if (xs >= frame.width) break;
         // Every row is crossed by an even number of live sides; this guards
         // the pairing all the same.
         if (i + 1 >= n) return false;
-        if (!shadePair(row, xs, list.active(i + 1).x, g.rowPos, g, xMin, target, shader)) break;
+        if (!shadePair(row, xs, list.active(i + 1).x, rowPos, frame, shader)) break;
     }
     return true;
 }
@@ -75,6 +91,7 @@ uint8_t walkRows(FacetEdges& edges, const BoundingBox& box, FacetGradient& g,
                  const TargetBinding& target, const Shader& shader) {
     ActiveEdgeList list;
     list.reset(edges.records, edges.count);
+    const SpanFrame frame = spanFrameOf(g, box, target);
     g.rowPos = positionAtPixelCentre(g, box.xMin, box.yMin);
     uint8_t* row =
         target.pixels + static_cast<uintptr_t>(box.yMin) * static_cast<uint32_t>(target.stride);
@@ -85,7 +102,7 @@ uint8_t walkRows(FacetEdges& edges, const BoundingBox& box, FacetGradient& g,
 
     for (int32_t y = box.yMin; y < box.yMax; ++y) {
         list.enterRow(y);
-        if (!shadeRow(list, row, g, box.xMin, target, shader)) return BEVEL_ERR_UNPAIRED_EDGE;
+        if (!shadeRow(list, row, g.rowPos, frame, shader)) return BEVEL_ERR_UNPAIRED_EDGE;
         // Most rows of most facets are crossed by the same two edges: walk
         // those without the list's bookkeeping, doing what enterRow and
         // shadeRow would.  Edges that cross swap places in the pair.
@@ -98,8 +115,8 @@ uint8_t walkRows(FacetEdges& edges, const BoundingBox& box, FacetGradient& g,
                 b.x += b.slope;
                 const bool inOrder = a.x <= b.x;
                 const int64_t xs = edgeColumn(inOrder ? a.x : b.x);
-                if (xs < target.width) {
-                    shadePair(row, xs, inOrder ? b.x : a.x, g.rowPos, g, box.xMin, target, shader);
+                if (xs < frame.width) {
+                    shadePair(row, xs, inOrder ? b.x : a.x, g.rowPos, frame, shader);
                 }
             }
         }

@@ -26,8 +26,9 @@ namespace bevel {
 // Shader: inside(q) for 0 <= p <= 1023, outer() for p < 0, inner() for p >= 1024.
 // The intensity is worked out only for pixels that are written.
 template <class Shader>
-void compositeSpanPlain(uint8_t* row, int32_t xs, int32_t xe, Position32 pos, Position32 stepX,
-                        const Shader& shader) {
+[[gnu::always_inline]] inline void compositeSpanPlain(uint8_t* row, int32_t xs, int32_t xe,
+                                                      Position32 pos, Position32 stepX,
+                                                      const Shader& shader) {
     uint8_t* pixel = row + static_cast<intptr_t>(xs) * 4;
     for (int32_t x = xs; x < xe; ++x, pixel += 4) {
         const int32_t p = positionOf(pos);
