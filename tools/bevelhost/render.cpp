@@ -72,7 +72,7 @@ PreparedShape prepareShape(const Shape& shape, int width, int height, const Band
     if (band.placement == BandPlacement::Inner) {
         p.painted = shape;
     } else {
-        BandRegions regions = bandRegions(shape, band);
+        BandRegions regions = bandRegions(shape, band, width, height);
         p.painted = std::move(regions.painted);
         p.band = std::move(regions.band);
     }
