@@ -13,6 +13,7 @@
 #include <iostream>
 #include <new>
 #include <nlohmann/json.hpp>
+#include <utility>
 #include <vector>
 
 #include "bevelhost/bounded_json.h"
@@ -69,7 +70,7 @@ std::vector<Line> readLines(const std::string& path) {
     std::vector<Line> lines;
     Line line;
     for (line.number = 1; readLine(in, line); ++line.number) {
-        if (line.text.find_first_not_of(" \t\r") != std::string::npos) lines.push_back(line);
+        if (line.text.find_first_not_of(" \t\r") != std::string::npos) lines.push_back(std::move(line));
     }
     if (in.bad()) throw bevelhost::Error("cannot read batch file '" + path + "'");
     return lines;
