@@ -82,6 +82,13 @@ struct BandRegions {
 };
 BandRegions bandRegions(const Shape& shape, const BandOptions& options, int width, int height);
 
+// buildBandFacets and bandRegions for a boundary that orientedBoundary
+// gave, so that a caller needing both resolves the shape once.
+std::vector<Facet> facetsAlong(const std::vector<Contour>& boundary, const BandOptions& options,
+                               size_t facetLimit);
+BandRegions regionsAlong(const std::vector<Contour>& boundary, const BandOptions& options,
+                         int width, int height);
+
 // The bounds of the painted region, without resolving it.
 Bounds paintedBounds(const Shape& shape, const BandOptions& options);
 

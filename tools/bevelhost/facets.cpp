@@ -412,24 +412,19 @@ std::vector<Contour> orientedBoundary(const Shape& shape) {
     return result;
 }
 
-std::vector<Facet> buildBandFacets(const Shape& shape, const BandOptions& options,
-                                   size_t facetLimit) {
+std::vector<Facet> facetsAlong(const std::vector<Contour>& boundary, const BandOptions& options,
+                               size_t facetLimit) {
     requireBandOptions(options);
-    const std::vector<Contour> boundary = orientedBoundary(shape);
     std::vector<BandPart> parts;
     addInnerPart(options, boundary, parts);
     addOuterPart(options, boundary, parts);
     return facetsOf(parts, facetLimit);
 }
 
-Shape paintedRegion(const Shape& shape, const BandOptions& options, int width, int height) {
-    return bandRegions(shape, options, width, height).painted;
-}
-
-BandRegions bandRegions(const Shape& shape, const BandOptions& options, int width, int height) {
+BandRegions regionsAlong(const std::vector<Contour>& boundary, const BandOptions& options,
+                         int width, int height) {
     requireCanvas(width, height);
     requireBandOptions(options);
-    const std::vector<Contour> boundary = orientedBoundary(shape);
     const std::vector<Facet> outside = outsideFacets(options, boundary, maxFacets(width, height));
     BandRegions r{grownBy(boundary, outside, canvasBox(width, height)), std::nullopt};
     if (options.placement == BandPlacement::Outer) {
@@ -440,6 +435,22 @@ BandRegions bandRegions(const Shape& shape, const BandOptions& options, int widt
         r.band = Shape{filledBoundary(ring), FillRule::NonZero};
     }
     return r;
+}
+
+std::vector<Facet> buildBandFacets(const Shape& shape, const BandOptions& options,
+                                   size_t facetLimit) {
+    requireBandOptions(options);
+    return facetsAlong(orientedBoundary(shape), options, facetLimit);
+}
+
+Shape paintedRegion(const Shape& shape, const BandOptions& options, int width, int height) {
+    return bandRegions(shape, options, width, height).painted;
+}
+
+BandRegions bandRegions(const Shape& shape, const BandOptions& options, int width, int height) {
+    requireCanvas(width, height);
+    requireBandOptions(options);  // before the shape is resolved
+    return regionsAlong(orientedBoundary(shape), options, width, height);
 }
 
 Bounds paintedBounds(const Shape& shape, const BandOptions& options) {
