@@ -27,9 +27,13 @@ if(BEVEL_SANITIZE)
   add_link_options(-fsanitize=${BEVEL_SANITIZERS} -fno-sanitize-recover=all)
 endif()
 
-# Coverage for libFuzzer on everything; only the fuzzer links its runtime.
+# Coverage for libFuzzer on our code; only the fuzzer links its runtime.
+# Boost.Polygon's sweep, inlined into the host, stays under the sanitizers
+# but without coverage: its inner branches cost most of each input's time and
+# would send the fuzzer after the sweep's internals instead of our logic.
 if(BEVEL_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  add_compile_options(-fsanitize=fuzzer-no-link
+    -fsanitize-coverage-ignorelist=${CMAKE_CURRENT_LIST_DIR}/fuzz_coverage_ignorelist.txt)
 endif()
 
 # Signed overflow traps instead of wrapping silently: the library's wrapping

@@ -13,7 +13,7 @@ namespace {
 
 // The point limit's path is the same at any size; a small one keeps each
 // input to milliseconds (the fill rules cost a sweep of every point).
-constexpr size_t kMaxFuzzPoints = size_t{1} << 13;
+constexpr size_t kMaxFuzzPoints = size_t{1} << 10;
 
 }  // namespace
 

@@ -66,9 +66,12 @@ std::vector<Contour> orientedBoundary(const Shape& shape);
 std::vector<Facet> buildBandFacets(const Shape& shape, const BandOptions& options,
                                    size_t facetLimit = maxFacets(kMaxCanvasSide, kMaxCanvasSide));
 
-// The area the finished picture covers: the shape, grown by the part of
-// the band that lies outside it.  Resolved, for the nonzero rule.
-Shape paintedRegion(const Shape& shape, const BandOptions& options);
+// The area the finished picture on a width x height canvas covers: the
+// shape, grown by the part of the band that lies outside it (cut off a
+// pixel beyond the canvas).  Resolved, for the nonzero rule.  Throws as
+// buildBandFacets does with the canvas's facet limit, and Error for a canvas
+// that requireCanvas refuses.
+Shape paintedRegion(const Shape& shape, const BandOptions& options, int width, int height);
 
 // The painted region, and the part of it whose pixels the facets may take
 // where that is not all of it: for an outer band, the painted region less
@@ -77,7 +80,14 @@ struct BandRegions {
     Shape painted;
     std::optional<Shape> band;
 };
-BandRegions bandRegions(const Shape& shape, const BandOptions& options);
+BandRegions bandRegions(const Shape& shape, const BandOptions& options, int width, int height);
+
+// buildBandFacets and bandRegions for a boundary that orientedBoundary
+// gave, so that a caller needing both resolves the shape once.
+std::vector<Facet> facetsAlong(const std::vector<Contour>& boundary, const BandOptions& options,
+                               size_t facetLimit);
+BandRegions regionsAlong(const std::vector<Contour>& boundary, const BandOptions& options,
+                         int width, int height);
 
 // The bounds of the painted region, without resolving it.
 Bounds paintedBounds(const Shape& shape, const BandOptions& options);

@@ -20,4 +20,11 @@ inline constexpr double kFillGridPerPixel = 1024.0;
 // a non-finite coordinate or one beyond kMaxCoordinate ("shape too large").
 std::vector<Contour> filledBoundary(const Shape& shape);
 
+// The area of `boundary` (as filledBoundary gives it) with every polygon's
+// inside added, whichever way the polygon runs; resolved the same way.  In
+// time about linear in the edges when polygons next to each other in the
+// list lie near each other (a band's facets along its outline).
+std::vector<Contour> unitedArea(const std::vector<Contour>& boundary,
+                                const std::vector<Contour>& polygons);
+
 }  // namespace bevelhost

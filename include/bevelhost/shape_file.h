@@ -11,6 +11,7 @@
 //   }
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -20,6 +21,16 @@
 #include "bevelhost/geometry.h"
 
 namespace bevelhost {
+
+// Far more than the point limit needs (about 20 bytes a point), and small
+// enough that the parsed document stays within a few hundred megabytes.
+inline constexpr std::uintmax_t kMaxShapeFileBytes = std::uintmax_t{64} << 20;
+
+struct JsonBounds;
+
+// How deep a shape file's JSON nests and how many values it holds at most
+// (see bounded_json.h).
+JsonBounds shapeFileBounds();
 
 struct ShapeFile {
     Shape shape;

@@ -141,6 +141,40 @@ TEST_F(Batch, FailuresAreReportedByLineAndTheRestIsWritten) {
     }
 }
 
+// Lines are bounded as they are read and parsed, each refusal reported on
+// its own line: one longer than a shape file and its settings, one nested
+// deeper than settings with an inline shape, one with more values than such
+// a shape can need.
+TEST_F(Batch, LinesBeyondTheBoundsAreRefusedAsTheyAreRead) {
+    const struct {
+        std::string line;
+        std::string message;
+    } cases[] = {
+        {R"({"output": "long.png", "text": ")" + std::string(size_t{65} << 20, 'a') + R"("})",
+         "line 1: longer than 65 MiB"},
+        {R"({"output": "deep.png", "shape": {"contours": [[[[[0]]]]]}})",
+         "line 2: settings: nested deeper than 5 levels"},
+        {R"({"output": "wide.png", "shape": {"contours": [)" +
+             [] {
+                 std::string points;
+                 for (int i = 0; i < 1100000; ++i) points += "[[0,0]],";
+                 return points;
+             }() +
+             "[[0,0]]]}}",
+         "line 3: settings: more than 3146816 JSON values, more than a line of settings with its "
+         "shape can need"},
+    };
+    std::vector<std::string> lines;
+    for (const auto& c : cases) lines.push_back(c.line);
+    lines.push_back(R"({"demo": "star", "output": "good.png"})");
+    writeLines("jobs.jsonl", lines);
+    EXPECT_EQ(run("--batch jobs.jsonl --jobs 1"), 1);
+    for (const auto& c : cases) {
+        EXPECT_NE(err_.find("jobs.jsonl " + c.message), std::string::npos) << c.message;
+    }
+    EXPECT_TRUE(fs::exists(path("good.png")));
+}
+
 TEST_F(Batch, UsageErrors) {
     writeLines("jobs.jsonl", {R"({"demo": "star", "output": "star.png"})"});
     EXPECT_EQ(run("--batch jobs.jsonl --style 3"), 2);

@@ -175,4 +175,32 @@ TEST(Limits, StopHostileShapesBeforeTheWork) {
               std::string::npos);
 }
 
+// The region a band outside the outline paints counts its facets against
+// the canvas it is drawn on: a star of 1000 hairline tips, each fanning out
+// in some 90 round-join wedges, is too much for a small canvas and fine on
+// a larger one.
+TEST(Limits, PaintedRegionCountsFacetsAgainstItsCanvas) {
+    Contour star;
+    for (int i = 0; i < 2000; ++i) {
+        const double r = i % 2 ? 10.0 : 30.0, a = i * 3.14159265358979 / 1000;
+        star.push_back({64 + r * std::cos(a), 64 + r * std::sin(a)});
+    }
+    bevelhost::BandOptions band{12.0, false};
+    band.placement = bevelhost::BandPlacement::Outer;
+    band.join = bevelhost::BandJoin::Round;
+    const Shape shape{{star}};
+    EXPECT_GT(bevelhost::buildBandFacets(shape, band).size(), bevelhost::maxFacets(32, 32));
+    try {
+        (void)bevelhost::bandRegions(shape, band, 32, 32);
+        ADD_FAILURE() << "no error";
+    } catch (const bevelhost::BandError& e) {
+        EXPECT_NE(std::string(e.what()).find("the band's corners need"), std::string::npos)
+            << e.what();
+    }
+    const bevelhost::BandRegions regions = bevelhost::bandRegions(shape, band, 256, 256);
+    const bevelhost::Bounds b = bevelhost::boundsOf(regions.painted);
+    EXPECT_NEAR(b.maxX, 64 + 30 + 12, 0.5);
+    EXPECT_NEAR(b.minX, 64 - 30 - 12, 0.5);
+}
+
 }  // namespace

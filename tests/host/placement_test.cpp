@@ -141,7 +141,8 @@ TEST(Placement, FittedCanvasHoldsTheOuterBand) {
     const bevelhost::Placement fitted = bevelhost::placeOnCanvas(kSquare, {}, {}, band);
     const bevelhost::Placement plain = bevelhost::placeOnCanvas(kSquare, {}, {});
     EXPECT_GE(fitted.width, plain.width + 2 * 10);
-    const bevelhost::Bounds b = bevelhost::boundsOf(bevelhost::paintedRegion(fitted.shape, band));
+    const bevelhost::Bounds b = bevelhost::boundsOf(
+        bevelhost::paintedRegion(fitted.shape, band, fitted.width, fitted.height));
     EXPECT_GE(b.minX, bevelhost::kFitMargin - 1.0);
     EXPECT_LE(b.maxX, fitted.width - bevelhost::kFitMargin + 1.0);
 }

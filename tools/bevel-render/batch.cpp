@@ -13,11 +13,14 @@
 #include <iostream>
 #include <new>
 #include <nlohmann/json.hpp>
+#include <utility>
 #include <vector>
 
+#include "bevelhost/bounded_json.h"
 #include "bevelhost/error.h"
 #include "bevelhost/parallel.h"
 #include "bevelhost/settings.h"
+#include "bevelhost/shape_file.h"
 #include "png_reader.h"
 #include "render_output.h"
 
@@ -25,9 +28,14 @@ namespace bevelrender {
 
 namespace {
 
+// A line may carry a whole shape file inline, and a little more: its other
+// settings.
+constexpr size_t kMaxLineBytes = size_t{bevelhost::kMaxShapeFileBytes} + (size_t{1} << 20);
+
 struct Line {
     size_t number;  // from 1, as editors count
     std::string text;
+    bool tooLong = false;  // then `text` holds only its first kMaxLineBytes
 };
 
 struct Failure {
@@ -35,33 +43,73 @@ struct Failure {
     std::string message;
 };
 
+// One line of `in`, without its newline, keeping at most kMaxLineBytes of
+// it; false at the end of the input.
+bool readLine(std::istream& in, Line& line) {
+    line.text.clear();
+    line.tooLong = false;
+    std::streambuf& buffer = *in.rdbuf();
+    bool any = false;
+    for (int c = buffer.sbumpc(); c != std::char_traits<char>::eof(); c = buffer.sbumpc()) {
+        any = true;
+        if (c == '\n') return true;
+        if (line.text.size() < kMaxLineBytes) {
+            line.text.push_back(static_cast<char>(c));
+        } else {
+            line.tooLong = true;
+        }
+    }
+    return any;
+}
+
 std::vector<Line> readLines(const std::string& path) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         throw bevelhost::Error("cannot read batch file '" + path + "': " + std::strerror(errno));
     }
     std::vector<Line> lines;
-    std::string text;
-    for (size_t number = 1; std::getline(in, text); ++number) {
-        if (text.find_first_not_of(" \t\r") != std::string::npos) lines.push_back({number, text});
+    Line line;
+    for (line.number = 1; readLine(in, line); ++line.number) {
+        if (line.text.find_first_not_of(" \t\r") != std::string::npos) lines.push_back(std::move(line));
     }
     if (in.bad()) throw bevelhost::Error("cannot read batch file '" + path + "'");
     return lines;
 }
 
+// A line nests one level deeper than a shape file (its settings object
+// holds the shape) and holds a few more values: those settings.
+bevelhost::JsonBounds lineBounds() {
+    bevelhost::JsonBounds b = bevelhost::shapeFileBounds();
+    b.maxDepth += 1;
+    b.maxValues += 1024;
+    b.why = "more than a line of settings with its shape can need";
+    return b;
+}
+
+nlohmann::json parsedLine(const Line& line) {
+    if (line.tooLong) {
+        throw bevelhost::Error("longer than " + std::to_string(kMaxLineBytes >> 20) + " MiB");
+    }
+    return bevelhost::parseBoundedJson(line.text, lineBounds(), "settings");
+}
+
 // The output a line names, for its failure message; empty if it names none.
-std::string outputOf(const std::string& text) {
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_object() && j.contains("output") && j["output"].is_string()) {
-        return j["output"].get<std::string>();
+std::string outputOf(const Line& line) {
+    try {
+        const nlohmann::json j = parsedLine(line);
+        if (j.is_object() && j.contains("output") && j["output"].is_string()) {
+            return j["output"].get<std::string>();
+        }
+    } catch (const std::exception&) {
+        // not JSON, or beyond the bounds: the failure says so
     }
     return {};
 }
 
 // Renders one line; returns why it failed, or an empty string.
-std::string runLine(const std::string& text) {
+std::string runLine(const Line& line) {
     try {
-        bevelhost::RenderJob job = bevelhost::renderJobFromSettings(nlohmann::json::parse(text));
+        bevelhost::RenderJob job = bevelhost::renderJobFromSettings(parsedLine(line));
         if (job.output.empty()) throw bevelhost::SettingsError("no \"output\" file");
         if (!job.backgroundFile.empty()) {
             job.settings.background.kind = bevelhost::Background::Kind::Picture;
@@ -86,7 +134,7 @@ std::string runLine(const std::string& text) {
 std::vector<Failure> runInThisProcess(const std::vector<Line>& lines) {
     std::vector<Failure> failures;
     for (size_t i = 0; i < lines.size(); ++i) {
-        std::string message = runLine(lines[i].text);
+        std::string message = runLine(lines[i]);
         if (!message.empty()) failures.push_back({i, std::move(message)});
     }
     return failures;
@@ -124,7 +172,7 @@ void sendFailure(int fd, size_t index, const std::string& message) {
         const size_t i = shared.next->fetch_add(1);
         if (i >= lines.size()) break;
         shared.state[i] = SharedProgress::Running;
-        const std::string message = runLine(lines[i].text);
+        const std::string message = runLine(lines[i]);
         if (!message.empty()) sendFailure(fd, i, message);
         shared.state[i] = SharedProgress::Finished;
     }
@@ -199,7 +247,7 @@ std::vector<Failure> runInWorkers(const std::vector<Line>& lines, int workers) {
                                               [&](const Failure& f) { return f.index == i; });
             if (!reported) failures.push_back({i, "its worker process ended abnormally"});
         } else if (shared.state[i] == SharedProgress::Waiting) {
-            std::string message = runLine(lines[i].text);
+            std::string message = runLine(lines[i]);
             if (!message.empty()) failures.push_back({i, std::move(message)});
         }
     }
@@ -246,7 +294,7 @@ int runBatch(const BatchOptions& batch) {
               [](const Failure& a, const Failure& b) { return a.index < b.index; });
     for (const Failure& f : failures) {
         const Line& line = lines[f.index];
-        const std::string output = outputOf(line.text);
+        const std::string output = outputOf(line);
         std::cerr << "bevel-render: " << batch.file << " line " << line.number
                   << (output.empty() ? "" : " (" + output + ")") << ": " << f.message << "\n";
     }

@@ -40,6 +40,11 @@ constexpr int kMaxWedges = 256;
 // wedges do not show even where the chords are well within the tolerance.
 constexpr double kMaxWedgeTurn = 2.0 * kPi / 180.0;
 
+// The finest join tolerance that can show: the fill rules' grid rounds every
+// corner to 1/1024 pixel, so chords closer to the arc than that only add
+// facets (and a tiny tolerance would ask for the most wedges at every join).
+constexpr double kFinestJoinTolerance = 1.0 / kFillGridPerPixel;
+
 // One band along contours that are filled on their left: the band lies on
 // that side, from position 0 on the contour to 1023 at `width`.
 struct BandGeometry {
@@ -217,18 +222,17 @@ void requireBandOptions(const BandOptions& options) {
 }
 
 BandGeometry bandGeometry(const BandOptions& options, double width, double leanSign) {
+    const double tolerance = std::max(options.tolerance, kFinestJoinTolerance);
     // Round-join wedges whose chords stay within the tolerance of the arc:
     // w (1 / cos(step / 2) - 1) <= tolerance.
-    const double wedgeStep =
-        std::min(kMaxWedgeTurn, 2.0 * std::acos(width / (width + options.tolerance)));
+    const double wedgeStep = std::min(kMaxWedgeTurn, 2.0 * std::acos(width / (width + tolerance)));
     // At the miter limit a convex corner's inner angle is 2 asin(1 / limit);
     // a quad there stops w cot(angle) short of its corner.
     const double limitAngle = 2.0 * std::asin(1.0 / options.miterLimit);
     const double shortfall =
         limitAngle < kPi / 2.0 ? width * std::cos(limitAngle) / std::sin(limitAngle) : 0.0;
     if (options.sunken) leanSign = -leanSign;
-    return {width,     leanSign, options.join, options.miterLimit, options.tolerance,
-            wedgeStep, shortfall};
+    return {width, leanSign, options.join, options.miterLimit, tolerance, wedgeStep, shortfall};
 }
 
 std::vector<Contour> reversedAll(std::vector<Contour> contours) {
@@ -297,24 +301,103 @@ Contour polygonOf(const Facet& f) {
 }
 
 // The facets of the band's part outside the outline, if it has one.
-std::vector<Facet> outsideFacets(const BandOptions& options, const std::vector<Contour>& boundary) {
+std::vector<Facet> outsideFacets(const BandOptions& options, const std::vector<Contour>& boundary,
+                                 size_t facetLimit) {
     std::vector<BandPart> outside;
     addOuterPart(options, boundary, outside);
-    return facetsOf(outside, maxFacets(kMaxCanvasSide, kMaxCanvasSide));
+    return facetsOf(outside, facetLimit);
 }
 
-// The shape with the area of every facet added.
-Shape grownBy(const std::vector<Contour>& boundary, const std::vector<Facet>& facets) {
-    Shape region{boundary, FillRule::NonZero};
-    if (facets.empty()) return region;
-    // The boundary winds once around the shape's inside and nowhere else;
-    // every facet, turned to wind the same way, adds its area.
-    for (const Facet& f : facets) {
-        Contour p = polygonOf(f);
-        if (signedArea(p) < 0.0) std::reverse(p.begin(), p.end());
-        region.contours.push_back(std::move(p));
+// The part of a polygon on one side of an axis-parallel line (one step of
+// Sutherland and Hodgman's clipping): `axis` 0 for x, 1 for y, `keepBelow`
+// for the side of smaller values.
+Contour clippedAt(const Contour& polygon, int axis, double line, bool keepBelow) {
+    auto along = [axis](Point p) { return axis == 0 ? p.x : p.y; };
+    auto inside = [&](Point p) { return keepBelow ? along(p) <= line : along(p) >= line; };
+    Contour out;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const Point a = polygon[i];
+        const Point b = polygon[(i + 1) % polygon.size()];
+        if (inside(a)) out.push_back(a);
+        if (inside(a) != inside(b)) {
+            const double t = (line - along(a)) / (along(b) - along(a));
+            Point cut = a + t * (b - a);
+            (axis == 0 ? cut.x : cut.y) = line;  // exactly on the line
+            out.push_back(cut);
+        }
     }
-    return Shape{filledBoundary(region), FillRule::NonZero};
+    return out;
+}
+
+Contour clippedToBox(const Contour& polygon, const Bounds& box) {
+    Contour c = clippedAt(polygon, 0, box.minX, false);
+    c = clippedAt(c, 0, box.maxX, true);
+    c = clippedAt(c, 1, box.minY, false);
+    return clippedAt(c, 1, box.maxY, true);
+}
+
+// A pixel beyond the canvas on every side: what the picture's pixels see.
+Bounds canvasBox(int width, int height) {
+    return {-1.0, -1.0, static_cast<double>(width) + 1.0, static_cast<double>(height) + 1.0};
+}
+
+// Where the lines through a, b and through c, d cross (not parallel).
+Point crossing(Point a, Point b, Point c, Point d) {
+    const Point r = b - a;
+    const Point s = d - c;
+    return a + (cross(c - a, s) / cross(r, s)) * r;
+}
+
+// The end of the run of a round join's triangles that starts at `first`:
+// consecutive triangles around the same corner.
+size_t fanEnd(const std::vector<Facet>& facets, size_t first) {
+    size_t end = first + 1;
+    while (end < facets.size() && facets[end].kind == Facet::Kind::Triangle &&
+           facets[end].points[0].x == facets[first].points[0].x &&
+           facets[end].points[0].y == facets[first].points[0].y) {
+        ++end;
+    }
+    return end;
+}
+
+// A round join's area as one polygon: the corner, the first chord's outer
+// end, the points where neighbouring chords meet on the arc, the last
+// chord's outer end.  Each triangle's chord runs on a little past its
+// neighbour's (so that the drawn facets overlap); the slivers beyond the
+// arc's polygon that this leaves out reach less than 0.01 pixel, while
+// hundreds of triangles sharing one corner make a slow union.
+Contour fanOutline(const std::vector<Facet>& facets, size_t first, size_t end) {
+    Contour outline{facets[first].points[0], facets[first].points[1]};
+    for (size_t i = first; i + 1 < end; ++i) {
+        const Facet& a = facets[i];
+        const Facet& b = facets[i + 1];
+        outline.push_back(crossing(a.points[1], a.points[2], b.points[1], b.points[2]));
+    }
+    outline.push_back(facets[end - 1].points[2]);
+    return outline;
+}
+
+// The shape with the area of every facet added, within `box`: a miter or a
+// wide band may reach far beyond the canvas, and there its long edges would
+// only cost the union time.
+Shape grownBy(const std::vector<Contour>& boundary, const std::vector<Facet>& facets,
+              const Bounds& box) {
+    if (facets.empty()) return Shape{boundary, FillRule::NonZero};
+    std::vector<Contour> polygons;
+    polygons.reserve(facets.size());
+    for (size_t i = 0; i < facets.size();) {
+        size_t end = i + 1;
+        Contour p;
+        if (facets[i].kind == Facet::Kind::Triangle && (end = fanEnd(facets, i)) > i + 1) {
+            p = fanOutline(facets, i, end);
+        } else {
+            p = polygonOf(facets[i]);
+        }
+        p = clippedToBox(p, box);
+        if (p.size() >= 3) polygons.push_back(std::move(p));
+        i = end;
+    }
+    return Shape{unitedArea(boundary, polygons), FillRule::NonZero};
 }
 
 }  // namespace
@@ -329,26 +412,21 @@ std::vector<Contour> orientedBoundary(const Shape& shape) {
     return result;
 }
 
-std::vector<Facet> buildBandFacets(const Shape& shape, const BandOptions& options,
-                                   size_t facetLimit) {
+std::vector<Facet> facetsAlong(const std::vector<Contour>& boundary, const BandOptions& options,
+                               size_t facetLimit) {
     requireBandOptions(options);
-    const std::vector<Contour> boundary = orientedBoundary(shape);
     std::vector<BandPart> parts;
     addInnerPart(options, boundary, parts);
     addOuterPart(options, boundary, parts);
     return facetsOf(parts, facetLimit);
 }
 
-Shape paintedRegion(const Shape& shape, const BandOptions& options) {
+BandRegions regionsAlong(const std::vector<Contour>& boundary, const BandOptions& options,
+                         int width, int height) {
+    requireCanvas(width, height);
     requireBandOptions(options);
-    const std::vector<Contour> boundary = orientedBoundary(shape);
-    return grownBy(boundary, outsideFacets(options, boundary));
-}
-
-BandRegions bandRegions(const Shape& shape, const BandOptions& options) {
-    requireBandOptions(options);
-    const std::vector<Contour> boundary = orientedBoundary(shape);
-    BandRegions r{grownBy(boundary, outsideFacets(options, boundary)), std::nullopt};
+    const std::vector<Facet> outside = outsideFacets(options, boundary, maxFacets(width, height));
+    BandRegions r{grownBy(boundary, outside, canvasBox(width, height)), std::nullopt};
     if (options.placement == BandPlacement::Outer) {
         // The painted region less the shape: the shape's boundary walked
         // backward winds -1 around its inside.
@@ -359,11 +437,31 @@ BandRegions bandRegions(const Shape& shape, const BandOptions& options) {
     return r;
 }
 
+std::vector<Facet> buildBandFacets(const Shape& shape, const BandOptions& options,
+                                   size_t facetLimit) {
+    requireBandOptions(options);
+    return facetsAlong(orientedBoundary(shape), options, facetLimit);
+}
+
+Shape paintedRegion(const Shape& shape, const BandOptions& options, int width, int height) {
+    return bandRegions(shape, options, width, height).painted;
+}
+
+BandRegions bandRegions(const Shape& shape, const BandOptions& options, int width, int height) {
+    requireCanvas(width, height);
+    requireBandOptions(options);  // before the shape is resolved
+    return regionsAlong(orientedBoundary(shape), options, width, height);
+}
+
 Bounds paintedBounds(const Shape& shape, const BandOptions& options) {
     requireBandOptions(options);
     const std::vector<Contour> boundary = orientedBoundary(shape);
     Shape all{boundary, FillRule::NonZero};
-    for (const Facet& f : outsideFacets(options, boundary)) all.contours.push_back(polygonOf(f));
+    // Only bounds: no union, so the largest canvas's facet limit will do.
+    for (const Facet& f :
+         outsideFacets(options, boundary, maxFacets(kMaxCanvasSide, kMaxCanvasSide))) {
+        all.contours.push_back(polygonOf(f));
+    }
     return boundsOf(all);
 }
 

@@ -66,13 +66,14 @@ PreparedShape prepareShape(const Shape& shape, int width, int height, const Band
     PreparedShape p;
     p.width = width;
     p.height = height;
-    p.facets = buildBandFacets(shape, band, maxFacets(width, height));
+    const std::vector<Contour> boundary = orientedBoundary(shape);
+    p.facets = facetsAlong(boundary, band, maxFacets(width, height));
     requireFacetWork(p.facets, width, height);
     // A band inside the outline paints the shape itself, just as given.
     if (band.placement == BandPlacement::Inner) {
         p.painted = shape;
     } else {
-        BandRegions regions = bandRegions(shape, band);
+        BandRegions regions = regionsAlong(boundary, band, width, height);
         p.painted = std::move(regions.painted);
         p.band = std::move(regions.band);
     }

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "bevelhost/bounded_json.h"
 #include "bevelhost/error.h"
 #include "bevelhost/numbers.h"
 #include "bevelhost/path.h"
@@ -20,13 +21,6 @@ namespace bevelhost {
 namespace {
 
 using nlohmann::json;
-
-// Far more than the point limit needs (about 20 bytes a point), and small
-// enough that the parsed document stays within a few hundred megabytes.
-constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{64} << 20;
-
-constexpr int kMaxDepth = 4;
-constexpr size_t kMaxValues = 3 * bevelhost::kMaxShapePoints + 64;
 
 struct Reader {
     const std::string& source;
@@ -98,7 +92,9 @@ struct Reader {
     }
 };
 
-std::string tooLargeText() { return "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB"; }
+std::string tooLargeText() {
+    return "larger than " + std::to_string(kMaxShapeFileBytes >> 20) + " MiB";
+}
 
 std::string readWhole(const std::string& path, const Reader& r) {
     std::ifstream file;
@@ -110,14 +106,14 @@ std::string readWhole(const std::string& path, const Reader& r) {
         // plain file.
         std::error_code ec;
         const std::uintmax_t size = std::filesystem::file_size(path, ec);
-        if (!ec && size > kMaxFileBytes) r.fail(tooLargeText());
+        if (!ec && size > kMaxShapeFileBytes) r.fail(tooLargeText());
     }
     std::istream& in = path == "-" ? std::cin : file;
     std::string text;
     char chunk[1 << 16];
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
         text.append(chunk, static_cast<size_t>(in.gcount()));
-        if (text.size() > kMaxFileBytes) r.fail(tooLargeText());
+        if (text.size() > kMaxShapeFileBytes) r.fail(tooLargeText());
     }
     if (in.bad()) r.fail(std::strerror(errno));
     return text;
@@ -156,6 +152,13 @@ ShapeFile shapeFromSvg(const std::string& text, double tolerance, const std::str
 
 }  // namespace
 
+JsonBounds shapeFileBounds() {
+    // The format nests four deep (object, contours, contour, point), and a
+    // point is three JSON values (its array and two numbers).
+    return {4, 3 * kMaxShapePoints + 64,
+            "more than " + std::to_string(kMaxShapePoints) + " points can need"};
+}
+
 ShapeFile loadShapeFile(const std::string& path, double tolerance) {
     const std::string name = path == "-" ? "standard input" : path;
     const std::string source = path == "-" ? name : "shape file '" + path + "'";
@@ -174,27 +177,10 @@ ShapeFile shapeFromText(const std::string& text, double tolerance, const std::st
 
 ShapeFile shapeFromJsonText(std::string_view text, double tolerance, const std::string& source) {
     const Reader r{source};
-    if (text.size() > kMaxFileBytes) r.fail(tooLargeText());
-    // The format nests four deep (object, contours, contour, point), and a
-    // point is three JSON values (its array and two numbers).  Deeper or
-    // larger input is refused as it arrives, before its document costs a
-    // gigabyte or more.
-    size_t values = 0;
-    const json::parser_callback_t bounded = [&](int depth, json::parse_event_t event, json&) {
-        if (depth > kMaxDepth)
-            r.fail("nested deeper than " + std::to_string(kMaxDepth) + " levels");
-        const bool opens = event == json::parse_event_t::value ||
-                           event == json::parse_event_t::array_start ||
-                           event == json::parse_event_t::object_start;
-        if (opens && ++values > kMaxValues) {
-            r.fail("more than " + std::to_string(kMaxValues) + " JSON values, more than " +
-                   std::to_string(bevelhost::kMaxShapePoints) + " points can need");
-        }
-        return true;
-    };
+    if (text.size() > kMaxShapeFileBytes) r.fail(tooLargeText());
     json doc;
     try {
-        doc = json::parse(text, bounded);
+        doc = parseBoundedJson(text, shapeFileBounds(), source);
     } catch (const json::exception& e) {
         r.fail(e.what());
     }
