@@ -53,9 +53,17 @@ class ShadeTable {
     Rgb face() const { return face_; }
     Rgb operator[](uint8_t intensity) const { return lit_[intensity]; }
 
+    // A sample's colour as four 16-bit lanes (red, green, blue, and 1 to
+    // count it), so that the samples of a pixel add up in one integer:
+    // intensities 0 to 255, kFaceSample and kNoSample (all zero).
+    static constexpr int kFaceSample = 256;
+    static constexpr int kNoSample = 257;
+    uint64_t lanes(int key) const { return lanes_[static_cast<size_t>(key)]; }
+
   private:
     Rgb face_;
     std::array<Rgb, 256> lit_;
+    std::array<uint64_t, 258> lanes_;
 };
 
 // A picture in the making, whole or a window of rows: each pixel's colour

@@ -3,10 +3,12 @@
 #include <zlib.h>
 
 #include <csetjmp>
+#include <cstring>
 #include <exception>
 #include <new>
 
 #include "bevelhost/error.h"
+#include "idat_chunks.h"
 
 namespace bevelrender {
 
@@ -29,8 +31,9 @@ void PngEncoder::passOn(png_structp png, png_bytep data, size_t length) {
         self->out_(data, length);
     } catch (...) {
         self->sinkFailure_ = std::current_exception();
-        png_error(png, "the output failed");
     }
+    // Outside the handler: the jump must not leave it.
+    if (self->sinkFailure_) png_error(png, "the output failed");
 }
 
 namespace {
@@ -109,6 +112,19 @@ PngEncoder::PngEncoder(const std::string& path, int width, int height, PngPixels
     }
     png_set_write_fn(png_, this, passOn, noFlush);
     writeHeader(png_, info_, width, height, pixels, compression);
+    if (compression == Compression::Fast) {
+        // zlib's run-length strategy at level 1, on several threads.
+        chunks_ = std::make_unique<IdatChunks>(
+            rowBytes_, 1, Z_RLE,
+            [this](const uint8_t* data, size_t size) { writeChunk("IDAT", data, size); });
+        sixteen_ = pixels == PngPixels::Grey16;
+        if (sixteen_) swapped_.resize(rowBytes_);
+    }
+}
+
+void PngEncoder::writeChunk(const char* name, const uint8_t* data, size_t size) {
+    if (setjmp(png_jmpbuf(png_))) fail();
+    png_write_chunk(png_, reinterpret_cast<png_const_bytep>(name), data, size);
 }
 
 PngEncoder::~PngEncoder() { png_destroy_write_struct(&png_, &info_); }
@@ -119,6 +135,22 @@ void PngEncoder::fail() const {
 }
 
 void PngEncoder::writeRow(const void* row) {
+    if (chunks_) {
+        const auto* bytes = static_cast<const uint8_t*>(row);
+        if (!sixteen_) {
+            chunks_->addRow(bytes);
+            return;
+        }
+        // PNG stores the high byte first.
+        for (size_t i = 0; i < rowBytes_; i += 2) {
+            uint16_t v;
+            std::memcpy(&v, bytes + i, 2);
+            swapped_[i] = static_cast<uint8_t>(v >> 8);
+            swapped_[i + 1] = static_cast<uint8_t>(v & 0xFF);
+        }
+        chunks_->addRow(swapped_.data());
+        return;
+    }
     if (setjmp(png_jmpbuf(png_))) fail();
     png_write_row(png_, static_cast<png_const_bytep>(row));
 }
@@ -130,6 +162,11 @@ void PngEncoder::writeRows(const void* rows, int count) {
 }
 
 void PngEncoder::finish() {
+    if (chunks_) {
+        chunks_->finish();
+        writeChunk("IEND", nullptr, 0);
+        return;
+    }
     if (setjmp(png_jmpbuf(png_))) fail();
     png_write_end(png_, nullptr);
 }

@@ -7,12 +7,15 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace bevelrender {
+
+class IdatChunks;
 
 // fast: zlib's run-length strategy and the Up filter alone, about five times
 // faster than the default; its files are a little larger for plane bevels
@@ -47,6 +50,7 @@ class PngEncoder {
   private:
     [[noreturn]] void fail() const;
     static void passOn(png_structp png, png_bytep data, size_t length);
+    void writeChunk(const char* name, const uint8_t* data, size_t size);
 
     std::string path_;
     png_structp png_ = nullptr;
@@ -55,6 +59,10 @@ class PngEncoder {
     size_t rowBytes_ = 0;
     std::string message_;
     std::exception_ptr sinkFailure_;
+    // The image data of `fast`, compressed by chunks on several threads.
+    std::unique_ptr<IdatChunks> chunks_;
+    bool sixteen_ = false;
+    std::vector<uint8_t> swapped_;
 };
 
 // A whole picture, its rows one after another without gaps, encoded at once.

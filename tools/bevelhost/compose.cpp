@@ -82,6 +82,12 @@ ShadeTable::ShadeTable(const Colours& c, uint8_t level, double depth) : face_(c.
                         : toward(c.face, c.shadow, c.shadowMode,
                                  -lift * c.shadowOpacity * (c.shadow.a / 255.0));
     }
+    const auto lanesOf = [](Rgb c) {
+        return uint64_t{c.r} | uint64_t{c.g} << 16 | uint64_t{c.b} << 32 | uint64_t{1} << 48;
+    };
+    for (size_t i = 0; i < 256; ++i) lanes_[i] = lanesOf(lit_[i]);
+    lanes_[kFaceSample] = lanesOf(face_);
+    lanes_[kNoSample] = 0;
 }
 
 ShadedPixels::ShadedPixels(int w, int h, int first)
@@ -108,7 +114,6 @@ void ShadedPixels::dropRowsBefore(int row) {
 
 void ShadedPixels::add(const SampleTile& tile, const ShadeTable& shades) {
     const int s = tile.samples;
-    const Rgb face = shades.face();
     const size_t stride = static_cast<size_t>(tile.stride) * 4;
     for (int py = 0; py < tile.rows; ++py) {
         const uint8_t* rowSamples = tile.map + static_cast<size_t>(py) * s * stride;
@@ -116,28 +121,28 @@ void ShadedPixels::add(const SampleTile& tile, const ShadeTable& shades) {
         Rgb* out = colour.data() + first;
         uint8_t* mine = own.data() + first;
         for (int px = 0; px < tile.columns; ++px) {
-            uint32_t sum[3] = {0, 0, 0};
-            uint32_t count = 0;
+            // At most 16 x 16 samples of at most 255: no lane overflows.
+            uint64_t sum = 0;
             const uint8_t* block = rowSamples + static_cast<size_t>(px) * s * 4;
             for (int sy = 0; sy < s; ++sy, block += stride) {
                 for (int sx = 0; sx < s; ++sx) {
                     const uint8_t* sample = block + sx * 4;
                     const uint8_t flags = sample[2];
-                    if (!(flags & kInsideFlag)) continue;
                     const bool band =
                         (flags & kOpenFlag) && positionOf(sample) != kUnwrittenPosition;
-                    const Rgb c = band ? shades[sample[3]] : face;
-                    sum[0] += c.r;
-                    sum[1] += c.g;
-                    sum[2] += c.b;
-                    ++count;
+                    const int key = !(flags & kInsideFlag) ? ShadeTable::kNoSample
+                                    : band                 ? sample[3]
+                                                           : ShadeTable::kFaceSample;
+                    sum += shades.lanes(key);
                 }
             }
+            const auto count = static_cast<uint32_t>(sum >> 48);
             if (count == 0) continue;
-            const auto average = [&](uint32_t v) {
+            const auto average = [&](int lane) {
+                const auto v = static_cast<uint32_t>((sum >> (16 * lane)) & 0xFFFF);
                 return static_cast<uint8_t>((v + count / 2) / count);
             };
-            out[px] = {average(sum[0]), average(sum[1]), average(sum[2])};
+            out[px] = {average(0), average(1), average(2)};
             mine[px] = 1;
         }
     }
