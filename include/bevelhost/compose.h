@@ -68,11 +68,14 @@ class ShadeTable {
 
 // A picture in the making, whole or a window of rows: each pixel's colour
 // is the average of the shaded colours of its samples inside the painted
-// region; `own` marks the pixels that had such a sample.
+// region; `own` marks the pixels that had such a sample.  A window keeps
+// its rows in a ring of `capacity` rows (row y at y % capacity), so that
+// rows join and leave without moving the others.
 struct ShadedPixels {
     int width = 0;
     int height = 0;    // rows held
     int firstRow = 0;  // the picture row of the first row held
+    int capacity = 0;  // rows of storage
     std::vector<Rgb> colour;
     std::vector<uint8_t> own;
 
@@ -83,12 +86,15 @@ struct ShadedPixels {
     void add(const SampleTile& tile, const ShadeTable& shades);
 
     int endRow() const { return firstRow + height; }
-    size_t indexOf(int x, int y) const {
-        return static_cast<size_t>(y - firstRow) * static_cast<size_t>(width) +
-               static_cast<size_t>(x);
+    size_t rowStart(int y) const {
+        return static_cast<size_t>(y % capacity) * static_cast<size_t>(width);
     }
+    size_t indexOf(int x, int y) const { return rowStart(y) + static_cast<size_t>(x); }
+    // Room for `rows` rows (the rows held keep their contents).
+    void reserveRows(int rows);
     // Rows [endRow(), endRow() + rows) join, without colours; rows before
-    // `row` leave.
+    // `row` leave.  Neither moves the rows held unless the ring must grow.
+    bool fits(int rows) const { return height + rows <= capacity; }
     void appendRows(int rows);
     void dropRowsBefore(int row);
 };

@@ -94,20 +94,32 @@ ShadedPixels::ShadedPixels(int w, int h, int first)
     : width(w),
       height(h),
       firstRow(first),
+      capacity(h),
       colour(static_cast<size_t>(w) * h),
       own(static_cast<size_t>(w) * h, 0) {}
 
+void ShadedPixels::reserveRows(int rows) {
+    if (rows <= capacity) return;
+    ShadedPixels grown(width, rows, firstRow);
+    grown.height = height;
+    for (int y = firstRow; y < endRow(); ++y) {
+        std::copy_n(&colour[rowStart(y)], width, &grown.colour[grown.rowStart(y)]);
+        std::copy_n(&own[rowStart(y)], width, &grown.own[grown.rowStart(y)]);
+    }
+    *this = std::move(grown);
+}
+
 void ShadedPixels::appendRows(int rows) {
+    if (rows <= 0) return;
+    if (!fits(rows)) reserveRows(std::max(height + rows, 2 * capacity));
+    for (int y = endRow(); y < endRow() + rows; ++y) {
+        std::fill_n(&own[rowStart(y)], width, uint8_t{0});
+    }
     height += rows;
-    colour.resize(static_cast<size_t>(width) * height);
-    own.resize(static_cast<size_t>(width) * height, 0);
 }
 
 void ShadedPixels::dropRowsBefore(int row) {
     const int gone = std::clamp(row - firstRow, 0, height);
-    const auto count = static_cast<std::ptrdiff_t>(gone) * width;
-    colour.erase(colour.begin(), colour.begin() + count);
-    own.erase(own.begin(), own.begin() + count);
     firstRow += gone;
     height -= gone;
 }
@@ -151,9 +163,10 @@ void ShadedPixels::add(const SampleTile& tile, const ShadeTable& shades) {
 void finishRow(const ShadedPixels& pixels, const uint8_t* alpha, Rgb face, int y, int h,
                uint8_t* rgba) {
     const int w = pixels.width;
+    const size_t row = pixels.rowStart(y);
     for (int x = 0; x < w; ++x) {
         if (alpha[x] == 0) continue;
-        const size_t i = pixels.indexOf(x, y);
+        const size_t i = row + static_cast<size_t>(x);
         Rgb c = pixels.own[i] ? pixels.colour[i] : face;
         if (!pixels.own[i]) {
             for (int dy = -1; dy <= 1; ++dy) {

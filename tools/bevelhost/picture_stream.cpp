@@ -1,6 +1,7 @@
 #include "picture_stream.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "bevelhost/parallel.h"
 
@@ -15,38 +16,83 @@ constexpr int kRowsPerThread = 16;
 
 PictureStream::PictureStream(int width, int height, const Shape& painted, Rgb face,
                              double softenPixels, const Background& background,
-                             const PictureSink& sink)
+                             const PictureSink& sink, int batchRows)
     : width_(width),
       height_(height),
       face_(face),
       background_(background),
       sink_(sink),
       coverage_(painted, width, height),
-      pixels_(width, 0) {
+      pixels_(width, 0),
+      beside_(hostThreads() > 1) {
     if (softenPixels > 0.0) soften_.emplace(width, height, softenPixels);
+    // The batch being shaded, the one finishing, and the rows around it
+    // that it reads.
+    const int reach = soften_ ? soften_->reach() : 0;
+    pixels_.reserveRows(std::min(height, 2 * batchRows + 2 * reach + 4));
+}
+
+PictureStream::~PictureStream() {
+    if (worker_.joinable()) worker_.join();
+}
+
+void PictureStream::wait() {
+    if (worker_.joinable()) worker_.join();
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }
 
 ShadedPixels& PictureStream::nextRows(int rows) {
-    pixels_.appendRows(std::min(rows, height_ - pixels_.endRow()));
+    rows = std::min(rows, height_ - pixels_.endRow());
+    pixels_.dropRowsBefore(needed_);
+    // Growing the ring moves the rows the work under way reads.
+    if (!pixels_.fits(rows)) wait();
+    pixels_.appendRows(rows);
     return pixels_;
 }
 
 void PictureStream::shaded() {
-    const int end = pixels_.endRow();
-    int ready = end;  // rows before this one have their final colours
+    Work work;
+    work.shadedEnd = pixels_.endRow();
+    int ready = work.shadedEnd;  // rows before this one get their final colours
+    work.softenFirst = work.softenEnd = softened_;
     if (soften_) {
-        soften_->blurAcross(pixels_);
-        const int limit = end == height_ ? height_ : std::max(softened_, end - soften_->reach());
-        soften_->soften(pixels_, softened_, limit);
-        softened_ = limit;
-        soften_->dropRowsBefore(softened_ - soften_->reach());
+        const int end = work.shadedEnd;
+        work.softenEnd = end == height_ ? height_ : std::max(softened_, end - soften_->reach());
+        softened_ = work.softenEnd;
         ready = softened_;
     }
     // A row takes colours from the rows beside it.
-    const int finished = ready == height_ ? height_ : std::max(done_, ready - 1);
-    finish(done_, finished);
-    done_ = finished;
-    pixels_.dropRowsBefore(done_ - 1);
+    work.finishFirst = done_;
+    work.finishEnd = ready == height_ ? height_ : std::max(done_, ready - 1);
+    done_ = work.finishEnd;
+    // One batch's work at a time, in order.
+    wait();
+    needed_ = std::max(0, work.finishFirst - 1);
+    if (!beside_) {
+        run(work);
+        return;
+    }
+    worker_ = std::thread([this, work] {
+        try {
+            run(work);
+        } catch (...) {
+            failure_ = std::current_exception();
+        }
+    });
+}
+
+void PictureStream::close() {
+    wait();
+    needed_ = done_;
+}
+
+void PictureStream::run(const Work& work) {
+    if (soften_) {
+        soften_->blurAcross(pixels_, work.shadedEnd);
+        soften_->soften(pixels_, work.softenFirst, work.softenEnd);
+        soften_->dropRowsBefore(work.softenEnd - soften_->reach());
+    }
+    finish(work.finishFirst, work.finishEnd);
 }
 
 void PictureStream::finish(int first, int end) {

@@ -45,13 +45,16 @@ void requirePictureControls(const RenderSettings& s) {
     }
 }
 
-// Pixels of one batch of strips: the host's stages meet between batches, so
-// they are as many as keep every thread busy and few enough to stay small.
-constexpr int64_t kBatchPixels = int64_t{1} << 18;
+// Pixels of one batch of strips: the drawing waits for the first tiles of
+// each batch and for the last ones' shading, so batches are as large as
+// memory allows: a quarter of the picture, within these bounds.
+constexpr int64_t kMinBatchPixels = int64_t{1} << 18;
+constexpr int64_t kMaxBatchPixels = int64_t{1} << 20;
 
-int stripsPerBatch(const SampledMap& map, int width) {
-    return static_cast<int>(
-        std::max<int64_t>(1, kBatchPixels / (int64_t{map.stripRows()} * width)));
+int stripsPerBatch(const SampledMap& map, int width, int height) {
+    const int64_t pixels =
+        std::clamp(int64_t{width} * height / 4, kMinBatchPixels, kMaxBatchPixels);
+    return static_cast<int>(std::max<int64_t>(1, pixels / (int64_t{map.stripRows()} * width)));
 }
 
 const Shape& openRegion(const PreparedShape& p) { return p.band ? *p.band : p.painted; }
@@ -87,9 +90,9 @@ void drawPictureRows(const PreparedShape& p, const RenderSettings& settings,
                             settings.depthPercent / 100.0);
     SampledMap map(p.facets, p.painted, p.band ? &*p.band : nullptr, p.width, p.height,
                    settings.samples, settings.style, settings.light);
+    const int batch = stripsPerBatch(map, p.width, p.height);
     PictureStream stream(p.width, p.height, p.painted, settings.colours.face, settings.softenPixels,
-                         settings.background, sink);
-    const int batch = stripsPerBatch(map, p.width);
+                         settings.background, sink, batch * map.stripRows());
     for (int first = 0; first < map.strips(); first += batch) {
         const int end = std::min(map.strips(), first + batch);
         ShadedPixels& pixels = stream.nextRows((end - first) * map.stripRows());
@@ -97,6 +100,7 @@ void drawPictureRows(const PreparedShape& p, const RenderSettings& settings,
             first, end, [&](const SampleTile& tile) { pixels.add(tile, shades); }, progress);
         stream.shaded();
     }
+    stream.close();
 }
 
 Image drawPicture(const PreparedShape& p, const RenderSettings& settings,
@@ -108,7 +112,7 @@ Image drawPicture(const PreparedShape& p, const RenderSettings& settings,
 
 void drawMapRows(const PreparedShape& p, int style, Light light, const MapSink& sink) {
     SampledMap map(p.facets, openRegion(p), nullptr, p.width, p.height, 1, style, light);
-    const int batch = stripsPerBatch(map, p.width);
+    const int batch = stripsPerBatch(map, p.width, p.height);
     std::vector<uint16_t> positions;
     std::vector<uint8_t> intensities;
     for (int first = 0; first < map.strips(); first += batch) {

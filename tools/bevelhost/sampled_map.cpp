@@ -243,8 +243,10 @@ struct SampledMap::Plan {
     SampleMask insideMask;
     std::optional<SampleMask> bandMask;
     int workers, slots;
-    // One set of buffers per tile in flight.
-    std::vector<std::vector<uint8_t>> buffers;
+    // One buffer per tile in flight, left uninitialised: each tile's
+    // prepare writes all of it, on the worker that first touches its pages.
+    size_t bufferBytes;
+    std::vector<std::unique_ptr<uint8_t[]>> buffers;
     size_t done = 0;
 
     struct Place {
@@ -276,9 +278,9 @@ struct SampledMap::Plan {
         const bool large = int64_t{w} * h * s * s >= kThreadedSamples;
         workers = large ? std::min(hostThreads() - 1, kMaxWorkers) : 0;
         slots = workers > 0 ? workers + 2 : 1;
-        buffers.resize(static_cast<size_t>(slots));
-        for (std::vector<uint8_t>& b : buffers) {
-            b.resize(static_cast<size_t>(bufferWidth) * bufferHeight * kBytesPerPixel);
+        bufferBytes = static_cast<size_t>(bufferWidth) * bufferHeight * kBytesPerPixel;
+        for (int i = 0; i < slots; ++i) {
+            buffers.push_back(std::make_unique_for_overwrite<uint8_t[]>(bufferBytes));
         }
     }
 
@@ -297,13 +299,12 @@ struct SampledMap::Plan {
     // The tile's map blank, with the region's flags.
     void prepare(int tile, int slot) {
         const Place p = placeOf(tile);
-        std::vector<uint8_t>& map = buffers[static_cast<size_t>(slot)];
-        std::fill(map.begin(), map.end(), uint8_t{0});
+        uint8_t* map = buffers[static_cast<size_t>(slot)].get();
+        std::fill_n(map, bufferBytes, uint8_t{0});
         const auto markRegion = [&](const SampleMask& mask, uint8_t flags, bool open) {
             mask.mark(static_cast<size_t>(p.strip), static_cast<int>(p.y0),
                       std::min(bufferHeight, sampleRows - static_cast<int>(p.y0)),
-                      static_cast<int>(p.x0), p.columns * samples, bufferWidth, flags, open,
-                      map.data());
+                      static_cast<int>(p.x0), p.columns * samples, bufferWidth, flags, open, map);
         };
         if (bandMask) {
             markRegion(insideMask, kInsideFlag, false);
@@ -315,7 +316,7 @@ struct SampledMap::Plan {
 
     void drawTile(std::optional<LibraryTarget>& target, int tile, int slot) {
         const Place p = placeOf(tile);
-        uint8_t* map = buffers[static_cast<size_t>(slot)].data();
+        uint8_t* map = buffers[static_cast<size_t>(slot)].get();
         if (!target) {
             target.emplace(bufferWidth, bufferHeight, map, style, light);
         } else {
@@ -337,7 +338,7 @@ struct SampledMap::Plan {
                           p.firstRow,
                           p.rows,
                           bufferWidth,
-                          buffers[static_cast<size_t>(slot)].data()};
+                          buffers[static_cast<size_t>(slot)].get()};
     }
 };
 

@@ -35,20 +35,21 @@ SoftenWindow::SoftenWindow(int width, int height, double radius)
     reach_ = static_cast<int>(kernel_.size() / 2);
 }
 
-void SoftenWindow::blurAcross(const ShadedPixels& pixels) {
+void SoftenWindow::blurAcross(const ShadedPixels& pixels, int end) {
     const int first = acrossEnd();
-    const int count = pixels.endRow() - first;
+    const int count = end - first;
     if (count <= 0) return;
     across_.rows += count;
     across_.data.resize(static_cast<size_t>(across_.rows) * width_);
     const int w = width_;
     // Pixels without a colour of their own weigh nothing: the blur stays
     // within the shape and the edges keep their shading.
-    forEachRange(count, kRowsPerThread, [&](int begin, int end) {
+    forEachRange(count, kRowsPerThread, [&](int begin, int stop) {
         std::vector<Weighted> line(static_cast<size_t>(w));
-        for (int y = first + begin; y < first + end; ++y) {
+        for (int y = first + begin; y < first + stop; ++y) {
+            const size_t row = pixels.rowStart(y);
             for (int x = 0; x < w; ++x) {
-                const size_t i = pixels.indexOf(x, y);
+                const size_t i = row + static_cast<size_t>(x);
                 const float weight = pixels.own[i] ? 1.0f : 0.0f;
                 const Rgb c = pixels.colour[i];
                 line[static_cast<size_t>(x)] = {{weight * c.r, weight * c.g, weight * c.b}, weight};
@@ -71,8 +72,9 @@ void SoftenWindow::soften(ShadedPixels& pixels, int first, int end) const {
     forEachRange(end - first, kRowsPerThread, [&](int begin, int stop) {
         for (int y = first + begin; y < first + stop; ++y) {
             const int j0 = std::max(0, y - reach_), j1 = std::min(height_ - 1, y + reach_);
+            const size_t row = pixels.rowStart(y);
             for (int x = 0; x < w; ++x) {
-                const size_t i = pixels.indexOf(x, y);
+                const size_t i = row + static_cast<size_t>(x);
                 if (!pixels.own[i]) continue;
                 Weighted v{{0, 0, 0}, 0};
                 for (int j = j0; j <= j1; ++j) {
@@ -100,7 +102,7 @@ void SoftenWindow::dropRowsBefore(int row) {
 void soften(ShadedPixels& pixels, double radius) {
     if (!(radius > 0.0)) return;
     SoftenWindow window(pixels.width, pixels.firstRow + pixels.height, radius);
-    window.blurAcross(pixels);
+    window.blurAcross(pixels, pixels.endRow());
     window.soften(pixels, pixels.firstRow, pixels.endRow());
 }
 

@@ -18,9 +18,9 @@ class SoftenWindow {
     // How many rows above and below a row its blur reaches.
     int reach() const { return reach_; }
 
-    // Blurs the rows of `pixels` from the end of the last call to its end
+    // Blurs the rows of `pixels` from the end of the last call to `end`
     // across (their colours stay as they are).
-    void blurAcross(const ShadedPixels& pixels);
+    void blurAcross(const ShadedPixels& pixels, int end);
     // The rows blurred across so far end here.
     int acrossEnd() const { return across_.firstRow + across_.rows; }
 
