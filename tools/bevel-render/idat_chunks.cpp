@@ -16,7 +16,7 @@ namespace {
 // restart of every chunk costs nothing measurable in size.
 constexpr size_t kChunkBytes = size_t{1} << 18;
 // Chunks gathered before they are compressed side by side.
-constexpr size_t kChunksAtOnce = 16;
+constexpr size_t kChunksAtOnce = 8;
 
 constexpr uint8_t kUpFilter = 2;
 
@@ -76,6 +76,7 @@ void IdatChunks::compress(Chunk& chunk, const uint8_t* rowBefore) const {
         throw bevelhost::Error("zlib could not compress the image data");
     }
     chunk.deflated.resize(produced);
+    chunk.deflated.shrink_to_fit();  // chunks wait in memory for their turn
 }
 
 void IdatChunks::compressPending() {

@@ -49,7 +49,7 @@ void requirePictureControls(const RenderSettings& s) {
 // each batch and for the last ones' shading, so batches are as large as
 // memory allows: a quarter of the picture, within these bounds.
 constexpr int64_t kMinBatchPixels = int64_t{1} << 18;
-constexpr int64_t kMaxBatchPixels = int64_t{1} << 20;
+constexpr int64_t kMaxBatchPixels = int64_t{1} << 19;
 
 int stripsPerBatch(const SampledMap& map, int width, int height) {
     const int64_t pixels =
