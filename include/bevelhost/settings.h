@@ -35,6 +35,8 @@
 //   "background" a colour, or a PNG file's name ending in ".png", which the
 //                caller reads (RenderJob::backgroundFile)
 //   "zoom"       whole number 1 to 16
+//   "compression"  "fast", "default" or "best": how a batch writes its PNGs
+//                (RenderJob::compression; not used for rendering)
 //
 // Every key is optional but the source; the defaults are bevel-render's.  A
 // null value counts as absent.  Unknown keys are errors, so that a misspelt
@@ -48,6 +50,7 @@
 #include <vector>
 
 #include "bevelhost/error.h"
+#include "bevelhost/png_compression.h"
 #include "bevelhost/render.h"
 #include "bevelhost/sizing.h"
 #include "bevelhost/text.h"
@@ -70,6 +73,7 @@ struct RenderJob {
     std::string output;
     std::string maps;
     std::string backgroundFile;  // a PNG to read into settings.background
+    PngCompression compression = PngCompression::Fast;
 };
 
 // The checked settings before anything is read from disk.
@@ -90,6 +94,7 @@ struct JobSettings {
     std::string output;
     std::string maps;
     std::string backgroundFile;
+    PngCompression compression = PngCompression::Fast;
 };
 
 // A name that ends in ".png" (in any case): a picture file, not a colour.

@@ -18,7 +18,7 @@ TYPES = {
     "highlight-opacity": "float", "highlight-mode": "str", "shadow-opacity": "float",
     "shadow-mode": "str", "background": "Union[str, _Path, npt.NDArray[np.uint8]]",
     "zoom": "int", "line-height": "float", "align": "str", "width": "int", "height": "int",
-    "scale": "float", "margin": "float",
+    "scale": "float", "margin": "float", "compression": "str",
 }
 
 

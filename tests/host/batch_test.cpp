@@ -78,6 +78,9 @@ TEST_F(Batch, EveryLineRendersWhatItsOptionsRender) {
          "--demo star --style 2 --samples 3 --depth 140 --soften 2.5 --highlight-opacity 70 "
          "--highlight-mode screen --shadow-opacity 55 --shadow-mode multiply "
          "--background '#e0d8c0' --zoom 2"},
+        {R"("demo": "star", "compression": "best", "style": "arc")",
+         "--demo star --compression best --style arc"},
+        {R"("demo": "ring", "compression": "default")", "--demo ring --compression default"},
         {R"("demo": "ring", "background": ")" + std::string(BEVEL_SOURCE_DIR) +
              R"(/examples/heart.png")",
          "--demo ring --background " + std::string(BEVEL_SOURCE_DIR) + "/examples/heart.png"},

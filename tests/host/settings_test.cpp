@@ -45,6 +45,8 @@ TEST(Settings, WrongSettingsNameTheirKey) {
         {{{"demo", "star"}, {"shadow-opacity", 120}}, "\"shadow-opacity\" must be 0 to 100"},
         {{{"demo", "star"}, {"highlight-mode", "dodge"}}, "\"highlight-mode\" must be"},
         {{{"demo", "star"}, {"background", "nope"}}, "\"background\": colour 'nope'"},
+        {{{"demo", "star"}, {"compression", "max"}}, "\"compression\" must be \"fast\""},
+        {{{"demo", "star"}, {"compression", 9}}, "\"compression\" must be a string"},
         {{{"text", 5}}, "\"text\" must be a string"},
         {{{"shape", 5}}, "\"shape\" must be"},
         {{{"shape", "M 0 0 L 10 0 Q"}}, "setting \"shape\""},
@@ -134,7 +136,7 @@ TEST(Settings, NamesListEveryKeyOnce) {
         EXPECT_EQ(std::count(names.begin(), names.end(), key), 1) << key;
     }
     for (const char* key : {"samples", "depth", "soften", "highlight-opacity", "highlight-mode",
-                            "shadow-opacity", "shadow-mode", "background", "zoom"}) {
+                            "shadow-opacity", "shadow-mode", "background", "zoom", "compression"}) {
         EXPECT_EQ(std::count(names.begin(), names.end(), key), 1) << key;
     }
 }

@@ -117,7 +117,7 @@ std::string runLine(const Line& line) {
         }
         const bevelhost::PreparedShape prepared =
             bevelhost::prepareShape(job.shape, job.width, job.height, job.settings.band);
-        renderToFiles(prepared, job.settings, job.output, job.maps, Compression::Fast);
+        renderToFiles(prepared, job.settings, job.output, job.maps, job.compression);
         return {};
     } catch (const nlohmann::json::exception& e) {
         // Without the library's "[json.exception.parse_error.101] " tag.

@@ -90,10 +90,7 @@ void writeHeader(png_structp png, png_infop info, int width, int height, PngPixe
 }  // namespace
 
 std::optional<Compression> parseCompression(std::string_view text) {
-    if (text == "fast") return Compression::Fast;
-    if (text == "default") return Compression::Default;
-    if (text == "best") return Compression::Best;
-    return std::nullopt;
+    return bevelhost::parsePngCompression(text);
 }
 
 PngEncoder::PngEncoder(const std::string& path, int width, int height, PngPixels pixels,

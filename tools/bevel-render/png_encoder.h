@@ -13,16 +13,13 @@
 #include <string_view>
 #include <vector>
 
+#include "bevelhost/png_compression.h"
+
 namespace bevelrender {
 
 class IdatChunks;
 
-// fast: zlib's run-length strategy and the Up filter alone, about five times
-// faster than the default; its files are a little larger for plane bevels
-// and up to twice as large for detailed profile styles.  default: libpng's
-// own settings (level 6, a filter chosen per row).  best: level 9, every
-// filter tried.  README.md gives figures.
-enum class Compression { Fast, Default, Best };
+using Compression = bevelhost::PngCompression;
 
 std::optional<Compression> parseCompression(std::string_view text);
 

@@ -262,6 +262,12 @@ const std::array kSettings{
             }},
     Setting{"zoom", [](const json& v, std::string_view k,
                        JobSettings& s) { s.render.zoom = wholeIn(v, k, 1, kMaxZoom); }},
+    Setting{"compression",
+            [](const json& v, std::string_view k, JobSettings& s) {
+                const auto c = parsePngCompression(text(v, k));
+                if (!c) bad(k, "must be \"fast\", \"default\" or \"best\"");
+                s.compression = *c;
+            }},
 };
 
 const Setting* findSetting(std::string_view key) {
@@ -384,7 +390,7 @@ RenderJob prepareJob(const JobSettings& s, std::vector<std::string>* warnings) {
     sizing.canvas = s.canvas;
     Placement placed = placeSized(source, sizing, s.render.band, warnings);
     return {std::move(placed.shape), placed.width, placed.height, s.render, s.output, s.maps,
-            s.backgroundFile};
+            s.backgroundFile,        s.compression};
 }
 
 RenderJob renderJobFromSettings(const json& settings) {
