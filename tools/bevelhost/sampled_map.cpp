@@ -280,7 +280,7 @@ struct SampledMap::Plan {
         slots = workers > 0 ? workers + 2 : 1;
         bufferBytes = static_cast<size_t>(bufferWidth) * bufferHeight * kBytesPerPixel;
         for (int i = 0; i < slots; ++i) {
-            buffers.push_back(std::make_unique_for_overwrite<uint8_t[]>(bufferBytes));
+            buffers.emplace_back(new uint8_t[bufferBytes]);
         }
     }
 
