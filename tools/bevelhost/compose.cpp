@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "bevelhost/error.h"
@@ -124,6 +125,37 @@ void ShadedPixels::dropRowsBefore(int row) {
     height -= gone;
 }
 
+namespace {
+
+// What a sample shows: its intensity where the band wrote it, the face
+// where it lies in the painted region otherwise, nothing outside.
+int sampleKey(const uint8_t* sample) {
+    const uint8_t flags = sample[2];
+    if (!(flags & kInsideFlag)) return ShadeTable::kNoSample;
+    const bool band = (flags & kOpenFlag) && positionOf(sample) != kUnwrittenPosition;
+    return band ? sample[3] : ShadeTable::kFaceSample;
+}
+
+uint32_t wordAt(const uint8_t* sample) {
+    uint32_t word;
+    std::memcpy(&word, sample, sizeof word);
+    return word;
+}
+
+// Whether every sample of a pixel holds the same bytes, as they do inside
+// the face and outside the shape: then the pixel shows that one sample.
+bool uniform(const uint8_t* block, int samples, size_t stride) {
+    const uint32_t first = wordAt(block);
+    for (int sy = 0; sy < samples; ++sy, block += stride) {
+        for (int sx = 0; sx < samples; ++sx) {
+            if (wordAt(block + sx * 4) != first) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void ShadedPixels::add(const SampleTile& tile, const ShadeTable& shades) {
     const int s = tile.samples;
     const size_t stride = static_cast<size_t>(tile.stride) * 4;
@@ -133,20 +165,18 @@ void ShadedPixels::add(const SampleTile& tile, const ShadeTable& shades) {
         Rgb* out = colour.data() + first;
         uint8_t* mine = own.data() + first;
         for (int px = 0; px < tile.columns; ++px) {
+            const uint8_t* block = rowSamples + static_cast<size_t>(px) * s * 4;
+            if (uniform(block, s, stride)) {
+                const int key = sampleKey(block);
+                if (key == ShadeTable::kNoSample) continue;
+                out[px] = key == ShadeTable::kFaceSample ? shades.face() : shades[uint8_t(key)];
+                mine[px] = 1;
+                continue;
+            }
             // At most 16 x 16 samples of at most 255: no lane overflows.
             uint64_t sum = 0;
-            const uint8_t* block = rowSamples + static_cast<size_t>(px) * s * 4;
             for (int sy = 0; sy < s; ++sy, block += stride) {
-                for (int sx = 0; sx < s; ++sx) {
-                    const uint8_t* sample = block + sx * 4;
-                    const uint8_t flags = sample[2];
-                    const bool band =
-                        (flags & kOpenFlag) && positionOf(sample) != kUnwrittenPosition;
-                    const int key = !(flags & kInsideFlag) ? ShadeTable::kNoSample
-                                    : band                 ? sample[3]
-                                                           : ShadeTable::kFaceSample;
-                    sum += shades.lanes(key);
-                }
+                for (int sx = 0; sx < s; ++sx) sum += shades.lanes(sampleKey(block + sx * 4));
             }
             const auto count = static_cast<uint32_t>(sum >> 48);
             if (count == 0) continue;
