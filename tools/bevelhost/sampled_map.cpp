@@ -197,24 +197,44 @@ struct SampleMask {
     // Sample rows [firstRow, firstRow + rows) of strip `strip` and sample
     // columns [firstColumn, firstColumn + columns) of a map `stride` samples
     // wide: `flags` set in byte 2 of every sample inside, and the position
-    // word opened if `open`.
+    // word opened if `open`.  With `clear` every other sample of those rows
+    // becomes zero and the ones inside hold nothing else, so that each
+    // sample is written once.
     void mark(size_t strip, int firstRow, int rows, int firstColumn, int columns, int stride,
-              uint8_t flags, bool open, uint8_t* map) const {
+              uint8_t flags, bool open, bool clear, uint8_t* map) const {
         std::vector<const spans::Edge*> active;
         for (uint32_t i : bins[strip]) active.push_back(&edges[i]);
         std::vector<spans::Crossing> scratch;
+        const uint8_t word = open ? 0xFF : 0;
         for (int r = 0; r < rows; ++r) {
             uint8_t* row = map + static_cast<size_t>(r) * stride * kBytesPerPixel;
+            int cleared = 0;  // samples before this one are written
+            const auto clearTo = [&](int end) {
+                if (clear && end > cleared) {
+                    std::fill_n(row + static_cast<size_t>(cleared) * kBytesPerPixel,
+                                static_cast<size_t>(end - cleared) * kBytesPerPixel, uint8_t{0});
+                }
+                cleared = std::max(cleared, end);
+            };
             spans::filledSpans(
                 active, firstRow + r + 0.5, rule, scratch, [&](double x0, double x1) {
                     const spans::Columns c =
                         spans::centresWithin(x0 - firstColumn, x1 - firstColumn, columns);
+                    clearTo(c.first);
                     uint8_t* px = row + static_cast<size_t>(c.first) * kBytesPerPixel;
                     for (int i = c.first; i < c.end; ++i, px += kBytesPerPixel) {
-                        if (open) px[0] = px[1] = 0xFF;
-                        px[2] |= flags;
+                        if (clear) {
+                            px[0] = px[1] = word;
+                            px[2] = flags;
+                            px[3] = 0;
+                        } else {
+                            if (open) px[0] = px[1] = 0xFF;
+                            px[2] |= flags;
+                        }
                     }
+                    cleared = std::max(cleared, c.end);
                 });
+            clearTo(stride);
         }
     }
 };
@@ -300,17 +320,20 @@ struct SampledMap::Plan {
     void prepare(int tile, int slot) {
         const Place p = placeOf(tile);
         uint8_t* map = buffers[static_cast<size_t>(slot)].get();
-        std::fill_n(map, bufferBytes, uint8_t{0});
-        const auto markRegion = [&](const SampleMask& mask, uint8_t flags, bool open) {
-            mask.mark(static_cast<size_t>(p.strip), static_cast<int>(p.y0),
-                      std::min(bufferHeight, sampleRows - static_cast<int>(p.y0)),
-                      static_cast<int>(p.x0), p.columns * samples, bufferWidth, flags, open, map);
+        const int rows = std::min(bufferHeight, sampleRows - static_cast<int>(p.y0));
+        // Rows below the picture's last are blank.
+        const size_t rowBytes = static_cast<size_t>(bufferWidth) * kBytesPerPixel;
+        std::fill_n(map + rows * rowBytes, (bufferHeight - rows) * rowBytes, uint8_t{0});
+        const auto markRegion = [&](const SampleMask& mask, uint8_t flags, bool open, bool clear) {
+            mask.mark(static_cast<size_t>(p.strip), static_cast<int>(p.y0), rows,
+                      static_cast<int>(p.x0), p.columns * samples, bufferWidth, flags, open, clear,
+                      map);
         };
         if (bandMask) {
-            markRegion(insideMask, kInsideFlag, false);
-            markRegion(*bandMask, kOpenFlag, true);
+            markRegion(insideMask, kInsideFlag, false, true);
+            markRegion(*bandMask, kOpenFlag, true, false);
         } else {
-            markRegion(insideMask, kInsideFlag | kOpenFlag, true);
+            markRegion(insideMask, kInsideFlag | kOpenFlag, true, true);
         }
     }
 
