@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bevelhost/demo_shapes.h"
+#include "bevelhost/error.h"
 #include "bevelhost/face_level.h"
 #include "bevelhost/parallel.h"
 #include "bevelhost/render.h"
@@ -97,6 +98,29 @@ TEST(PictureRows, MakeTheWholePictureInOrder) {
         }
         EXPECT_TRUE(rows == wholePicture(p, s).rgba);
     }
+}
+
+// A sink that fails stops the picture with its own error, on one thread
+// and on many (where it runs beside the drawing of the next batch).
+TEST(PictureRows, ASinkFailureEndsThePicture) {
+    const Shape ring{{rectangle(20.25, 20.25, 1960.0, 330.0)}, FillRule::NonZero};
+    bevelhost::RenderSettings s;
+    s.band.width = 12.0;
+    const bevelhost::PreparedShape p = bevelhost::prepareShape(ring, 2000, 370, s.band);
+    for (int threads : {1, 0}) {
+        bevelhost::limitHostThreads(threads);
+        int calls = 0;
+        try {
+            bevelhost::drawPictureRows(p, s, [&](const bevelhost::PictureRows&) {
+                if (++calls == 2) throw bevelhost::Error("the disk is full");
+            });
+            ADD_FAILURE() << "no failure, threads " << threads;
+        } catch (const bevelhost::Error& e) {
+            EXPECT_STREQ(e.what(), "the disk is full");
+        }
+        EXPECT_EQ(calls, 2) << threads;
+    }
+    bevelhost::limitHostThreads(0);
 }
 
 TEST(PictureRows, MapRowsMakeTheWholeMap) {
