@@ -115,6 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     prepared.height = scene.height;
     prepared.facets = std::move(facets);
     prepared.painted = shape;
-    host_fuzz::drawPreparedWithOracles(prepared, scene.settings, !withinFixedRange(shape));
+    // Drawing costs most of each input here: the map or the picture, by turns.
+    const auto drawings =
+        size % 2 ? host_fuzz::Drawings::MapOnly : host_fuzz::Drawings::PictureOnly;
+    host_fuzz::drawPreparedWithOracles(prepared, scene.settings, !withinFixedRange(shape),
+                                       drawings);
     return 0;
 }

@@ -43,11 +43,14 @@ void drawWithOracles(const bevelhost::Shape& shape, int width, int height,
 }
 
 void drawPreparedWithOracles(const bevelhost::PreparedShape& prepared,
-                             const bevelhost::RenderSettings& settings, bool rangeErrorsAllowed) {
+                             const bevelhost::RenderSettings& settings, bool rangeErrorsAllowed,
+                             Drawings drawings) {
     checkFinite(prepared.facets);
     try {
-        (void)bevelhost::drawMap(prepared, settings.style, settings.light);
-        (void)bevelhost::drawPicture(prepared, settings);
+        if (drawings != Drawings::PictureOnly) {
+            (void)bevelhost::drawMap(prepared, settings.style, settings.light);
+        }
+        if (drawings != Drawings::MapOnly) (void)bevelhost::drawPicture(prepared, settings);
     } catch (const LibraryError&) {
         checkFailed("the library refused a facet of the host's");
     } catch (const BandError&) {

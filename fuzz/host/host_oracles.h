@@ -30,9 +30,12 @@ void drawWithOracles(const bevelhost::Shape& shape, int width, int height,
 
 // The drawing half, for facets made some other way: `rangeErrorsAllowed`
 // when the facets may reach beyond the library's range (they did not come
-// through prepareShape's checks).
+// through prepareShape's checks).  A target whose inputs cost mostly drawing
+// may draw one of the two per input.
+enum class Drawings { MapAndPicture, MapOnly, PictureOnly };
 void drawPreparedWithOracles(const bevelhost::PreparedShape& prepared,
-                             const bevelhost::RenderSettings& settings, bool rangeErrorsAllowed);
+                             const bevelhost::RenderSettings& settings, bool rangeErrorsAllowed,
+                             Drawings drawings = Drawings::MapAndPicture);
 
 // A shape as a file brings it: placed on its canvas the way bevel-render
 // places it (the canvas `asked` for, else the file's, else fitted), cut down

@@ -2,6 +2,7 @@
 // draws from its facets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "bevelhost/demo_shapes.h"
 #include "bevelhost/error.h"
+#include "bevelhost/fill_rules.h"
 #include "bevelhost/path.h"
 #include "host_support.h"
 
@@ -411,6 +413,34 @@ TEST(FillRule, BowtieIsBevelledOnBothHalves) {
         EXPECT_LT(map.position(111, 108), 1024.0 * 3.0 / 10.0);
         EXPECT_EQ(map.position(60, 108), kUnwrittenPosition);
         EXPECT_EQ(map.position(160, 108), kUnwrittenPosition);
+    }
+}
+
+// Where filled areas meet at a single point, each keeps its own outline:
+// every contour is a simple square or hole with its area's sign.
+TEST(FillRule, AreasTouchingAtAPointKeepTheirOwnOutlines) {
+    const Contour diamond{{20, 8}, {26, 14}, {20, 20}, {14, 14}};  // touches the top side
+    const struct {
+        const char* name;
+        Shape shape;
+        std::vector<double> areas;  // of the contours, in any order
+    } cases[] = {
+        {"corners",
+         {{rectangle(0, 0, 10, 10), rectangle(10, 10, 10, 10)}, FillRule::NonZero},
+         {100.0, 100.0}},
+        {"hole", {{rectangle(8, 8, 24, 24), diamond}, FillRule::EvenOdd}, {576.0, -72.0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> areas;
+        for (const Contour& k : bevelhost::filledBoundary(c.shape)) {
+            EXPECT_EQ(k.size(), 4u);
+            areas.push_back(bevelhost::signedArea(k));
+        }
+        std::sort(areas.begin(), areas.end());
+        std::vector<double> want = c.areas;
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(areas, want);
     }
 }
 

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <boost/polygon/polygon.hpp>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 
 #include "bevelhost/error.h"
 #include "bevelhost/fixed16.h"
@@ -54,13 +57,7 @@ using GridPoint = gtl::point_data<int>;
 using HalfEdge = std::pair<GridPoint, GridPoint>;
 
 // Keeps an edge of the sweep's result wherever filled meets unfilled,
-// oriented with the filled side as the polygon set expects it.  The edges go
-// in as unclean, so that the set sweeps them once more (a plain union) before
-// it forms polygons: where intersections were rounded to the grid among long,
-// nearly parallel edges, the polygon formation can meet a vertex it cannot
-// close and then drops that outline and leaks its pieces; the set's own
-// union first gives it edges it closes (a regression input of the facets
-// fuzz target shows both).
+// oriented with the filled side as the polygon set expects it.
 struct BoundaryOutput {
     template <typename Result, typename Key>
     void operator()(Result& result, const HalfEdge& edge, const Key& left, const Key& right) {
@@ -69,7 +66,7 @@ struct BoundaryOutput {
         if (edge.second < edge.first) element.second = -element.second;
         if (gtl::scanline_base<int>::is_vertical(edge)) element.second = -element.second;
         if (left.empty()) element.second = -element.second;
-        result.insert(element);
+        result.insert_clean(element);
     }
 };
 
@@ -95,23 +92,6 @@ void addEdge(Sweep& sweep, GridPoint from, GridPoint to, FillRule rule) {
     sweep.get_property_merge_data().push_back({{from, to}, {FillProperty{rule}, winding}});
 }
 
-Contour fromGrid(const gtl::polygon_data<int>& ring) {
-    Contour c;
-    for (const GridPoint& p : ring) {
-        const Point q{p.x() / kFillGridPerPixel, p.y() / kFillGridPerPixel};
-        if (c.empty() || q.x != c.back().x || q.y != c.back().y) c.push_back(q);
-    }
-    while (c.size() > 1 && c.front().x == c.back().x && c.front().y == c.back().y) c.pop_back();
-    return c;
-}
-
-void appendOriented(const gtl::polygon_data<int>& ring, bool hole, std::vector<Contour>& out) {
-    Contour c = fromGrid(ring);
-    if (c.size() < 3) return;
-    if ((signedArea(c) < 0.0) != hole) std::reverse(c.begin(), c.end());
-    out.push_back(std::move(c));
-}
-
 std::vector<GridPoint> gridPointsOf(const Contour& c, size_t contour) {
     std::vector<GridPoint> grid;
     grid.reserve(c.size());
@@ -119,14 +99,124 @@ std::vector<GridPoint> gridPointsOf(const Contour& c, size_t contour) {
     return grid;
 }
 
+// The set's edges, each as often as it counts, directed so that the filled
+// side is on the left.  The set keeps an edge from its smaller end with a
+// count whose sign gives the direction, the other way round for vertical
+// edges.
+std::vector<HalfEdge> directedEdges(const gtl::polygon_set_data<int>& set) {
+    std::vector<HalfEdge> edges;
+    for (const auto& [edge, count] : set) {
+        const bool forward = (count > 0) != gtl::scanline_base<int>::is_vertical(edge);
+        const HalfEdge directed = forward ? edge : HalfEdge{edge.second, edge.first};
+        for (int n = count < 0 ? -count : count; n > 0; --n) edges.push_back(directed);
+    }
+    std::sort(edges.begin(), edges.end());
+    return edges;
+}
+
+std::int64_t crossOf(GridPoint o, GridPoint a, GridPoint b) {
+    const std::int64_t ax = std::int64_t{a.x()} - o.x(), ay = std::int64_t{a.y()} - o.y();
+    const std::int64_t bx = std::int64_t{b.x()} - o.x(), by = std::int64_t{b.y()} - o.y();
+    return ax * by - ay * bx;
+}
+
+// How far `out` turns clockwise from `back`, both leaving v, in (0, 2 pi].
+double clockwiseTurn(GridPoint v, GridPoint back, GridPoint out) {
+    const double bx = double(back.x()) - v.x(), by = double(back.y()) - v.y();
+    const double ox = double(out.x()) - v.x(), oy = double(out.y()) - v.y();
+    const double turn = std::atan2(ox * by - oy * bx, ox * bx + oy * by);
+    return turn > 0.0 ? turn : turn + 2.0 * 3.14159265358979323846;
+}
+
+// The unused edge leaving the end of `arriving` that turns least clockwise
+// from the way back: at a vertex where filled wedges meet, the one that
+// bounds the same wedge, so that loops touch there without crossing.
+// edges.size() when there is none.
+size_t nextEdge(const std::vector<HalfEdge>& edges, const std::vector<bool>& used,
+                const HalfEdge& arriving) {
+    const GridPoint v = arriving.second;
+    auto first =
+        std::lower_bound(edges.begin(), edges.end(), HalfEdge{v, GridPoint{INT_MIN, INT_MIN}});
+    size_t best = edges.size();
+    double bestTurn = 0.0;
+    for (auto it = first; it != edges.end() && it->first == v; ++it) {
+        const size_t i = static_cast<size_t>(it - edges.begin());
+        if (used[i]) continue;
+        const double turn = clockwiseTurn(v, arriving.first, it->second);
+        if (best == edges.size() || turn < bestTurn) {
+            best = i;
+            bestTurn = turn;
+        }
+    }
+    return best;
+}
+
+// A closed loop on the grid as a contour from its largest point (by x, then
+// y), as Boost.Polygon's own polygons start; points on a straight run
+// between their neighbours are dropped.
+Contour contourOf(std::vector<GridPoint> loop) {
+    std::rotate(loop.begin(), std::max_element(loop.begin(), loop.end()), loop.end());
+    Contour c;
+    const size_t n = loop.size();
+    for (size_t i = 0; i < n; ++i) {
+        const GridPoint prev = loop[(i + n - 1) % n], p = loop[i], next = loop[(i + 1) % n];
+        if (crossOf(prev, p, next) == 0 &&
+            (std::int64_t{p.x()} - prev.x()) * (std::int64_t{next.x()} - p.x()) +
+                    (std::int64_t{p.y()} - prev.y()) * (std::int64_t{next.y()} - p.y()) >
+                0) {
+            continue;
+        }
+        c.push_back({p.x() / kFillGridPerPixel, p.y() / kFillGridPerPixel});
+    }
+    return c;
+}
+
+std::uint64_t keyOf(GridPoint p) {
+    return std::uint64_t{static_cast<std::uint32_t>(p.x())} << 32 |
+           static_cast<std::uint32_t>(p.y());
+}
+
+// The filled area's boundary as simple closed loops, traced here rather than
+// by Boost.Polygon's polygon formation: where intersections were rounded to
+// the grid among long, nearly parallel edges, that formation can meet a
+// vertex it cannot close, and then it drops the outline and leaks its pieces
+// (the facets fuzz target's leak inputs).  Here a chain that does not close
+// is left out, and nothing is held beyond the call.  Where a chain comes back
+// to one of its own points, the loop since that point is a contour of its
+// own, so that areas or holes touching at a point keep their own outlines,
+// as Boost.Polygon's polygons do.
 std::vector<Contour> contoursOf(const gtl::polygon_set_data<int>& filled) {
-    std::vector<gtl::polygon_with_holes_data<int>> polygons;
-    filled.get(polygons);
+    const std::vector<HalfEdge> edges = directedEdges(filled);
+    std::vector<bool> used(edges.size(), false);
     std::vector<Contour> out;
-    for (const auto& polygon : polygons) {
-        appendOriented(gtl::polygon_data<int>(polygon.begin(), polygon.end()), false, out);
-        for (auto hole = polygon.begin_holes(); hole != polygon.end_holes(); ++hole) {
-            appendOriented(*hole, true, out);
+    std::vector<GridPoint> chain;
+    std::unordered_map<std::uint64_t, size_t> inChain;  // a point's index in the chain
+    for (size_t start = 0; start < edges.size(); ++start) {
+        if (used[start]) continue;
+        used[start] = true;
+        chain.assign(1, edges[start].first);
+        inChain.clear();
+        inChain[keyOf(chain[0])] = 0;
+        for (size_t at = start;;) {
+            const GridPoint w = edges[at].second;
+            const auto seen = inChain.find(keyOf(w));
+            if (seen == inChain.end()) {
+                inChain[keyOf(w)] = chain.size();
+                chain.push_back(w);
+            } else {
+                const size_t k = seen->second;
+                const std::vector<GridPoint> loop(chain.begin() + static_cast<std::ptrdiff_t>(k),
+                                                  chain.end());
+                Contour c = contourOf(loop);
+                if (c.size() >= 3) out.push_back(std::move(c));
+                for (size_t i = k + 1; i < chain.size(); ++i) inChain.erase(keyOf(chain[i]));
+                chain.resize(k + 1);
+                if (k == 0) break;  // back at the start: the chain is closed
+            }
+            const size_t next = nextEdge(edges, used, edges[at]);
+            if (next == edges.size()) break;  // an open chain: left out
+            used[next] = true;
+            at = next;
         }
     }
     return out;
