@@ -1,29 +1,76 @@
-"""Many pictures on a pool of worker processes."""
+"""Many pictures on a pool of worker processes.
+
+Each worker has a connection of its own: the caller's process hands it a few
+jobs at a time and reads its pictures back as raw bytes straight into the
+arrays it yields, so a picture is neither pickled nor copied on the way.
+"""
 
 import collections
+import gc
 import itertools
 import multiprocessing
+import multiprocessing.connection
 import os
+import pickle
 import threading
-from concurrent.futures import ProcessPoolExecutor
+from concurrent.futures.process import BrokenProcessPool
+
+import numpy as np
 
 
-def _one_thread_a_worker():
-    from . import _bevel  # in the worker
+def _write_all(fd, data):
+    view = memoryview(data).cast("B")
+    while view:
+        view = view[os.write(fd, view):]
+
+
+def _read_into(fd, array):
+    view = memoryview(array).cast("B")
+    while view:
+        got = os.readv(fd, [view])
+        if got == 0:
+            raise EOFError
+        view = view[got:]
+
+
+def _sendable(error):
+    """The error itself when it can travel to the caller's process, else
+    one that says what it was."""
+    try:
+        pickle.dumps(error)
+        return error
+    except Exception:
+        from . import Error
+        return Error(f"{type(error).__name__}: {error}")
+
+
+def _serve(connection, return_exceptions, strangers):
+    """A worker's loop: renders the jobs handed to it and sends each result
+    as it is done, a header (the array's shape and type, or the error) and
+    then the picture's bytes."""
+    from . import _bevel, render
+    # A pool already keeps every processor busy with whole pictures.
     _bevel._limit_host_threads(1)
-
-
-def _render_chunk(jobs, return_exceptions):
-    from . import render  # in the worker
-    results = []
-    for job in jobs:
-        try:
-            results.append(render(job))
-        except Exception as e:
-            if not return_exceptions:
-                raise
-            results.append(e)
-    return results
+    # A fork also holds the caller's ends of its own connection and of the
+    # workers' started before it; kept open, they would hide from those
+    # workers that the caller has stopped reading.
+    for stranger in strangers:
+        stranger.close()
+    out = connection.fileno()
+    try:
+        while (jobs := connection.recv()) is not None:
+            for job in jobs:
+                try:
+                    picture = render(job)
+                except Exception as e:
+                    connection.send(_sendable(e))
+                    if not return_exceptions:
+                        break  # the caller drops this chunk's other jobs
+                    continue
+                connection.send((picture.shape, picture.dtype.str))
+                _write_all(out, picture)
+    except (EOFError, BrokenPipeError, ConnectionResetError):
+        pass  # the caller stopped early
 
 
 def _worker_context():
@@ -38,14 +85,158 @@ def _worker_context():
     return context
 
 
-def _chunk_size(jobs, processes):
-    # Enough chunks for every worker to take several, so that the last ones
-    # finish together; larger chunks for many small jobs save hand-overs.
+def _broken():
+    return BrokenProcessPool("a worker process of render_many ended abruptly")
+
+
+class _Chunk:
+    """Jobs handed to one worker at once, and their results so far."""
+
+    __slots__ = ("worker", "size", "received", "results")
+
+    def __init__(self, worker, size):
+        self.worker = worker
+        self.size = size
+        self.received = 0
+        self.results = collections.deque()  # received, not yet taken
+
+
+class _Worker:
+    __slots__ = ("process", "connection", "chunks")
+
+    def __init__(self, process, connection):
+        self.process = process
+        self.connection = connection
+        self.chunks = collections.deque()  # handed out, results still to come
+
+
+class _Pool:
+    """Worker processes, started as the first jobs go out, and the chunks in
+    the order of the jobs."""
+
+    def __init__(self, processes, return_exceptions):
+        self.processes = processes
+        self.return_exceptions = return_exceptions
+        self.context = _worker_context()
+        self.workers = []
+        self.order = collections.deque()  # chunks, oldest first
+        self.stopped = False
+
+    def start_worker(self):
+        ours, theirs = multiprocessing.Pipe()
+        strangers = ()
+        if self.context.get_start_method() == "fork":
+            strangers = (ours, *(w.connection for w in self.workers))
+        process = self.context.Process(target=_serve, daemon=True,
+                                       args=(theirs, self.return_exceptions, strangers))
+        # Objects that exist now are left out of the workers' garbage
+        # collections, which would otherwise write to (and so copy) every
+        # page of this process that holds them.
+        gc.freeze()
+        try:
+            process.start()
+        finally:
+            gc.unfreeze()
+        theirs.close()
+        worker = _Worker(process, ours)
+        self.workers.append(worker)
+        return worker
+
+    def idlest_worker(self):
+        """The worker with the fewest chunks to do, a new one while there
+        are fewer than asked and each has one at least."""
+        worker = min(self.workers, key=lambda w: len(w.chunks), default=None)
+        if worker is None or (worker.chunks and len(self.workers) < self.processes):
+            worker = self.start_worker()
+        return worker
+
+    def hand_out(self, jobs):
+        worker = self.idlest_worker()
+        chunk = _Chunk(worker, len(jobs))
+        try:
+            worker.connection.send(jobs)
+        except OSError:
+            raise _broken() from None
+        worker.chunks.append(chunk)
+        self.order.append(chunk)
+
+    def stop(self):
+        """No more jobs: each worker ends once its chunks are done."""
+        self.stopped = True
+        for worker in self.workers:
+            try:
+                worker.connection.send(None)
+            except OSError:
+                pass  # ended already: its chunks, if any, report it
+
+    def receive(self):
+        """Waits for the next result of any worker and files it with its
+        chunk."""
+        ready = multiprocessing.connection.wait([w.connection for w in self.workers if w.chunks])
+        for connection in ready:
+            worker = next(w for w in self.workers if w.connection is connection)
+            chunk = worker.chunks[0]
+            try:
+                result = self.read_result(connection)
+            except (EOFError, OSError):
+                raise _broken() from None
+            chunk.results.append(result)
+            chunk.received += 1
+            failed = isinstance(result, BaseException) and not self.return_exceptions
+            if failed or chunk.received == chunk.size:
+                worker.chunks.popleft()
+
+    @staticmethod
+    def read_result(connection):
+        header = connection.recv()
+        if isinstance(header, BaseException):
+            return header
+        shape, dtype = header
+        picture = np.empty(shape, dtype)
+        _read_into(connection.fileno(), picture)
+        return picture
+
+    def next_result(self):
+        """The oldest chunk's next result, waiting for it as needed; the
+        chunk leaves the order with its last result."""
+        head = self.order[0]
+        while not head.results:
+            self.receive()
+        result = head.results.popleft()
+        if not head.results and head not in head.worker.chunks:
+            self.order.popleft()
+        return result
+
+    def close(self):
+        # Closing our ends tells a worker still busy (the caller stopped
+        # early) that nobody reads its results any more: it ends at its
+        # next send.
+        for worker in self.workers:
+            worker.connection.close()
+        for worker in self.workers:
+            worker.process.join()
+
+
+def _chunk_sizes(jobs, processes, chunksize):
+    """The sizes of the chunks to hand out, one after the other: the given
+    size, or for a list a share of what is left that shrinks toward the end
+    so that the workers finish together (4 for an iterator of unknown
+    length)."""
+    if chunksize is not None:
+        return itertools.repeat(chunksize)
     try:
         count = len(jobs)
     except TypeError:
-        return 4
-    return max(1, min(16, count // (8 * processes)))
+        return itertools.repeat(4)
+
+    def shrinking():
+        left = count
+        while True:
+            size = max(1, min(16, left // (3 * processes)))
+            left -= size
+            yield size
+
+    return shrinking()
 
 
 def render_many(jobs, processes=None, *, chunksize=None, return_exceptions=False):
@@ -58,11 +249,12 @@ def render_many(jobs, processes=None, *, chunksize=None, return_exceptions=False
     yielded in the order of the jobs as they are done, so a long or endless
     stream never piles up in memory.
 
-    processes: the number of worker processes, by default one per core.  The
-    library has one global context per process, so processes, not threads,
-    are what render in parallel.  chunksize: jobs handed to a worker at once
-    (by default up to 16, fewer for short lists, 4 for an iterator of
-    unknown length).
+    processes: the number of worker processes, by default one per core (no
+    more are started than there are chunks of jobs).  The library has one
+    global context per process, so processes, not threads, are what render
+    in parallel.  chunksize: jobs handed to a worker at once (by default up
+    to 16, fewer toward the end of a list, 4 for an iterator of unknown
+    length).
 
     A job that fails raises its error (ValueError or bevel.Error) from the
     iterator, and the jobs after it are dropped; with return_exceptions=True
@@ -77,29 +269,29 @@ def render_many(jobs, processes=None, *, chunksize=None, return_exceptions=False
         processes = os.cpu_count() or 1
     if processes < 1:
         raise ValueError("processes must be at least 1")
-    if chunksize is None:
-        chunksize = _chunk_size(jobs, processes)
-    if chunksize < 1:
+    if chunksize is not None and chunksize < 1:
         raise ValueError("chunksize must be at least 1")
+    sizes = _chunk_sizes(jobs, processes, chunksize)
     jobs = iter(jobs)
-    pool = ProcessPoolExecutor(processes, mp_context=_worker_context(),
-                               initializer=_one_thread_a_worker)
+    pool = _Pool(processes, return_exceptions)
     try:
-        pending = collections.deque()
-
-        def submit_next():
-            chunk = [dict(job) for job in itertools.islice(jobs, chunksize)]
+        def hand_out_next():
+            chunk = [dict(job) for job in itertools.islice(jobs, next(sizes))]
             if chunk:
-                pending.append(pool.submit(_render_chunk, chunk, return_exceptions))
-            return bool(chunk)
+                pool.hand_out(chunk)
+            elif not pool.stopped:
+                pool.stop()
 
         # Two chunks a worker in flight keep every worker busy while the
-        # results of the oldest are handed back.
-        while len(pending) < 2 * processes and submit_next():
-            pass
-        while pending:
-            results = pending.popleft().result()
-            submit_next()
-            yield from results
+        # results of the oldest are read back.
+        while len(pool.order) < 2 * processes and not pool.stopped:
+            hand_out_next()
+        while pool.order:
+            result = pool.next_result()
+            if isinstance(result, BaseException) and not return_exceptions:
+                raise result
+            yield result
+            while len(pool.order) < 2 * processes and not pool.stopped:
+                hand_out_next()
     finally:
-        pool.shutdown(wait=True, cancel_futures=True)
+        pool.close()

@@ -1,7 +1,12 @@
 """render_many on worker processes: the serial results, in order, with the
 jobs read as the work goes on."""
+import contextlib
 import itertools
+import multiprocessing
+import os
+import signal
 import threading
+from concurrent.futures.process import BrokenProcessPool
 
 import numpy as np
 import pytest
@@ -18,7 +23,24 @@ JOBS += [{"demo": demo, "band": 8 + i, "sunken": i % 2 == 1}
 def assert_same(results, expected):
     assert len(results) == len(expected)
     for got, want in zip(results, expected):
+        assert got.dtype == want.dtype and got.flags.writeable
         np.testing.assert_array_equal(got, want)
+
+
+@contextlib.contextmanager
+def at_most(seconds):
+    """Fails the test instead of letting a hang run into CTest's timeout."""
+    def hung(signum, frame):
+        # Not an OSError (TimeoutError is one), which a wait for a process
+        # would take for "not started yet" and swallow.
+        pytest.fail(f"still waiting after {seconds} s")
+    previous = signal.signal(signal.SIGALRM, hung)
+    signal.alarm(seconds)
+    try:
+        yield
+    finally:
+        signal.alarm(0)
+        signal.signal(signal.SIGALRM, previous)
 
 
 def test_four_processes_equal_serial():
@@ -55,6 +77,37 @@ def test_reads_the_jobs_as_it_goes():
     results.close()
     np.testing.assert_array_equal(first[2], bevel.render(text="2", size=20))
     assert len(taken) <= 3 + 2 * 2 + 1, "read far ahead of the workers"
+
+
+def test_stopping_early_does_not_wait_on_unread_pictures():
+    # Pictures far larger than a connection's buffer, left unread: every
+    # worker must notice that nobody reads them, the last started too.
+    big = [{"text": "Bevel", "size": 400} for _ in range(12)]
+    with at_most(60):
+        results = bevel.render_many(big, processes=3, chunksize=2)
+        next(results)
+        results.close()
+
+
+def test_starts_no_more_workers_than_there_are_chunks():
+    results = bevel.render_many(JOBS[:2], processes=8)
+    next(results)
+    assert len(multiprocessing.active_children()) <= 2
+    results.close()
+
+
+def test_a_worker_that_dies_breaks_the_pool(monkeypatch):
+    render = bevel.render
+
+    def dies_on_moon(job):  # the forked workers inherit it
+        if job.get("text") == "moon":
+            os._exit(3)
+        return render(job)
+
+    monkeypatch.setattr(bevel, "render", dies_on_moon)
+    jobs = JOBS[:3] + [{"text": "moon"}] + JOBS[3:6]
+    with at_most(60), pytest.raises(BrokenProcessPool):
+        list(bevel.render_many(jobs, processes=2, chunksize=1))
 
 
 def test_a_failing_job_raises_in_its_place_or_is_returned():
