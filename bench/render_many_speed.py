@@ -8,7 +8,8 @@ core (a new pool for each run, its start included).  The baseline and the
 pool run in turns, each several times; the figures are the fastest of each.
 The load average before and after says how quiet the machine was; the
 processor time each way (this process's, and the workers') shows what the
-pool adds to the work whatever the load.
+pool adds to the work whatever the load, and the time to the first picture
+what starting the workers costs.
 """
 import argparse
 import os
@@ -28,12 +29,16 @@ def cpu(who):
 
 
 def timed(work):
-    """Wall time, this process's processor time, and that of the children
-    that ended meanwhile (the pool's workers, joined when it shuts down)."""
+    """Wall time, this process's processor time, that of the children that
+    ended meanwhile (the pool's workers, joined when it shuts down), and the
+    time until the first picture came."""
     start = time.perf_counter(), cpu(resource.RUSAGE_SELF), cpu(resource.RUSAGE_CHILDREN)
-    work()
+    first = None
+    for _ in work():
+        if first is None:
+            first = time.perf_counter() - start[0]
     end = time.perf_counter(), cpu(resource.RUSAGE_SELF), cpu(resource.RUSAGE_CHILDREN)
-    return tuple(b - a for a, b in zip(start, end))
+    return (*(b - a for a, b in zip(start, end)), first)
 
 
 def main():
@@ -54,9 +59,11 @@ def main():
           f"({best_serial[0] / len(jobs) * 1e6:.0f} us a label), "
           f"processor {best_serial[1] * 1000:.0f} ms")
     print(f"render_many:         {best_pooled[0] * 1000:.0f} ms, processor "
-          f"{best_pooled[1] * 1000:.0f} ms here and {best_pooled[2] * 1000:.0f} ms in the workers")
+          f"{best_pooled[1] * 1000:.0f} ms here and {best_pooled[2] * 1000:.0f} ms in the workers, "
+          f"first picture after {best_pooled[3] * 1000:.0f} ms")
     print(f"speed-up:            {best_serial[0] / best_pooled[0]:.1f} x")
     print(f"load average after:  {os.getloadavg()[0]:.1f}")
+
 
 if __name__ == "__main__":
     main()

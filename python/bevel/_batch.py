@@ -9,19 +9,28 @@ import collections
 import gc
 import itertools
 import multiprocessing
-import multiprocessing.connection
 import os
 import pickle
+import selectors
+import struct
 import threading
 from concurrent.futures.process import BrokenProcessPool
 
 import numpy as np
 
 
-def _write_all(fd, data):
-    view = memoryview(data).cast("B")
-    while view:
-        view = view[os.write(fd, view):]
+def _send_picture(connection, picture):
+    """The header as Connection.recv reads it (a length, then the pickle)
+    and the picture's bytes after it, in one write where the connection
+    takes it all, so that the reader seldom waits between the two."""
+    header = pickle.dumps((picture.shape, picture.dtype.str))
+    views = [memoryview(struct.pack("!i", len(header)) + header), memoryview(picture).cast("B")]
+    while views:
+        sent = os.writev(connection.fileno(), views)
+        while views and sent >= len(views[0]):
+            sent -= len(views.pop(0))
+        if views:
+            views[0] = views[0][sent:]
 
 
 def _read_into(fd, array):
@@ -56,7 +65,6 @@ def _serve(connection, return_exceptions, strangers):
     # workers that the caller has stopped reading.
     for stranger in strangers:
         stranger.close()
-    out = connection.fileno()
     try:
         while (jobs := connection.recv()) is not None:
             for job in jobs:
@@ -67,8 +75,7 @@ def _serve(connection, return_exceptions, strangers):
                     if not return_exceptions:
                         break  # the caller drops this chunk's other jobs
                     continue
-                connection.send((picture.shape, picture.dtype.str))
-                _write_all(out, picture)
+                _send_picture(connection, picture)
     except (EOFError, BrokenPipeError, ConnectionResetError):
         pass  # the caller stopped early
 
@@ -92,12 +99,13 @@ def _broken():
 class _Chunk:
     """Jobs handed to one worker at once, and their results so far."""
 
-    __slots__ = ("worker", "size", "received", "results")
+    __slots__ = ("worker", "size", "received", "complete", "results")
 
     def __init__(self, worker, size):
         self.worker = worker
         self.size = size
         self.received = 0
+        self.complete = False  # every result received, or an error that ends it
         self.results = collections.deque()  # received, not yet taken
 
 
@@ -120,6 +128,7 @@ class _Pool:
         self.context = _worker_context()
         self.workers = []
         self.order = collections.deque()  # chunks, oldest first
+        self.owing = selectors.DefaultSelector()  # the workers with chunks to do
         self.stopped = False
 
     def start_worker(self):
@@ -157,6 +166,8 @@ class _Pool:
             worker.connection.send(jobs)
         except OSError:
             raise _broken() from None
+        if not worker.chunks:
+            self.owing.register(worker.connection, selectors.EVENT_READ, worker)
         worker.chunks.append(chunk)
         self.order.append(chunk)
 
@@ -172,19 +183,21 @@ class _Pool:
     def receive(self):
         """Waits for the next result of any worker and files it with its
         chunk."""
-        ready = multiprocessing.connection.wait([w.connection for w in self.workers if w.chunks])
-        for connection in ready:
-            worker = next(w for w in self.workers if w.connection is connection)
+        for key, _ in self.owing.select():
+            worker = key.data
             chunk = worker.chunks[0]
             try:
-                result = self.read_result(connection)
+                result = self.read_result(worker.connection)
             except (EOFError, OSError):
                 raise _broken() from None
             chunk.results.append(result)
             chunk.received += 1
             failed = isinstance(result, BaseException) and not self.return_exceptions
-            if failed or chunk.received == chunk.size:
+            chunk.complete = failed or chunk.received == chunk.size
+            if chunk.complete:
                 worker.chunks.popleft()
+                if not worker.chunks:
+                    self.owing.unregister(worker.connection)
 
     @staticmethod
     def read_result(connection):
@@ -203,7 +216,7 @@ class _Pool:
         while not head.results:
             self.receive()
         result = head.results.popleft()
-        if not head.results and head not in head.worker.chunks:
+        if not head.results and head.complete:
             self.order.popleft()
         return result
 
@@ -211,6 +224,7 @@ class _Pool:
         # Closing our ends tells a worker still busy (the caller stopped
         # early) that nobody reads its results any more: it ends at its
         # next send.
+        self.owing.close()
         for worker in self.workers:
             worker.connection.close()
         for worker in self.workers:
