@@ -34,9 +34,11 @@ def timed(work):
     time until the first picture came."""
     start = time.perf_counter(), cpu(resource.RUSAGE_SELF), cpu(resource.RUSAGE_CHILDREN)
     first = None
-    for _ in work():
+    kept = []  # both ways keep every picture until the end
+    for picture in work():
         if first is None:
             first = time.perf_counter() - start[0]
+        kept.append(picture)
     end = time.perf_counter(), cpu(resource.RUSAGE_SELF), cpu(resource.RUSAGE_CHILDREN)
     return (*(b - a for a, b in zip(start, end)), first)
 
@@ -52,8 +54,8 @@ def main():
           f"load average {os.getloadavg()[0]:.1f}")
     serial, pooled = [], []
     for _ in range(args.repetitions):
-        serial.append(timed(lambda: [bevel.render(job) for job in jobs]))
-        pooled.append(timed(lambda: list(bevel.render_many(jobs, args.processes))))
+        serial.append(timed(lambda: (bevel.render(job) for job in jobs)))
+        pooled.append(timed(lambda: bevel.render_many(jobs, args.processes)))
     best_serial, best_pooled = min(serial), min(pooled)
     print(f"one after the other: {best_serial[0] * 1000:.0f} ms "
           f"({best_serial[0] / len(jobs) * 1e6:.0f} us a label), "
