@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 #include "bevelhost/error.h"
@@ -222,6 +223,53 @@ std::vector<Contour> contoursOf(const gtl::polygon_set_data<int>& filled) {
     return out;
 }
 
+// Boost.Polygon's sweep wants edges that meet only at their ends.  Its
+// intersection pass splits them where they cross, rounding each crossing
+// to the grid; among long, nearly parallel edges the rounded pieces can
+// cross again, and then the sweep's order of edges breaks (it has lost and
+// leaked parts of its own structure on fuzz inputs).  So the pass runs
+// again until it splits nothing more, at most a few times.
+constexpr int kMaxIntersectionPasses = 8;
+
+void splitUntilNoded(Sweep& sweep) {
+    auto& edges = sweep.get_property_merge_data();
+    if (edges.empty()) return;  // the pass reads a first edge
+    for (int pass = 0; pass < kMaxIntersectionPasses; ++pass) {
+        std::remove_reference_t<decltype(edges)> split;
+        gtl::line_intersection<int>::validate_scan(split, edges.begin(), edges.end());
+        const bool unchanged = split.size() == edges.size();
+        edges.swap(split);
+        if (unchanged) return;
+    }
+}
+
+std::vector<Contour> resolved(Sweep& sweep) {
+    splitUntilNoded(sweep);
+    gtl::polygon_set_data<int> filled;
+    sweep.merge(filled);
+    return contoursOf(filled);
+}
+
+void addContours(Sweep& sweep, const std::vector<Contour>& contours, FillRule rule) {
+    for (size_t k = 0; k < contours.size(); ++k) {
+        const std::vector<GridPoint> grid = gridPointsOf(contours[k], k + 1);
+        for (size_t i = 0; i < grid.size(); ++i) {
+            const GridPoint a = grid[i];
+            const GridPoint b = grid[(i + 1) % grid.size()];
+            if (a != b) addEdge(sweep, a, b, rule);
+        }
+    }
+}
+
+// Resolved areas (outer contours positive, holes negative) and polygons
+// turned to positive area wind 0 nowhere they cover, so the nonzero rule
+// over any of them together is their union.
+std::vector<Contour> unionOf(const std::vector<Contour>& contours) {
+    Sweep sweep;
+    addContours(sweep, contours, FillRule::NonZero);
+    return resolved(sweep);
+}
+
 // Polygons united a run at a time, then the runs' areas two at a time.  The
 // sweep tests every pair of edges whose x ranges overlap, so one sweep over
 // thousands of polygons piled up in one place costs their square; a run's
@@ -229,57 +277,44 @@ std::vector<Contour> contoursOf(const gtl::polygon_set_data<int>& filled) {
 // polygons drop out early.
 constexpr size_t kPolygonsPerRun = 4;
 
-gtl::polygon_set_data<int> unitedRuns(std::vector<gtl::polygon_set_data<int>> areas) {
+std::vector<Contour> unitedRuns(std::vector<std::vector<Contour>> areas) {
     while (areas.size() > 1) {
-        std::vector<gtl::polygon_set_data<int>> merged((areas.size() + 1) / 2);
+        std::vector<std::vector<Contour>> merged((areas.size() + 1) / 2);
         for (size_t i = 0; i < areas.size(); i += 2) {
             merged[i / 2] = std::move(areas[i]);
-            if (i + 1 < areas.size()) merged[i / 2].insert(areas[i + 1]);
-            merged[i / 2].clean();
+            if (i + 1 < areas.size()) {
+                for (Contour& c : areas[i + 1]) merged[i / 2].push_back(std::move(c));
+                merged[i / 2] = unionOf(merged[i / 2]);
+            }
         }
         areas = std::move(merged);
     }
-    return areas.empty() ? gtl::polygon_set_data<int>{} : std::move(areas.front());
+    return areas.empty() ? std::vector<Contour>{} : std::move(areas.front());
 }
 
 }  // namespace
 
 std::vector<Contour> filledBoundary(const Shape& shape) {
     Sweep sweep;
-    for (size_t k = 0; k < shape.contours.size(); ++k) {
-        const std::vector<GridPoint> grid = gridPointsOf(shape.contours[k], k + 1);
-        for (size_t i = 0; i < grid.size(); ++i) {
-            const GridPoint a = grid[i];
-            const GridPoint b = grid[(i + 1) % grid.size()];
-            if (a != b) addEdge(sweep, a, b, shape.fillRule);
-        }
-    }
-    gtl::polygon_set_data<int> filled;
-    sweep.merge(filled);
-    return contoursOf(filled);
+    addContours(sweep, shape.contours, shape.fillRule);
+    return resolved(sweep);
 }
 
 std::vector<Contour> unitedArea(const std::vector<Contour>& boundary,
                                 const std::vector<Contour>& polygons) {
-    std::vector<gtl::polygon_set_data<int>> areas;
+    std::vector<std::vector<Contour>> areas;
     areas.reserve(polygons.size() / kPolygonsPerRun + 2);
     for (size_t i = 0; i < polygons.size(); i += kPolygonsPerRun) {
-        gtl::polygon_set_data<int>& run = areas.emplace_back();
+        std::vector<Contour> run;
         for (size_t k = i; k < std::min(polygons.size(), i + kPolygonsPerRun); ++k) {
-            const std::vector<GridPoint> grid = gridPointsOf(polygons[k], k + 1);
-            run.insert(gtl::polygon_data<int>(grid.begin(), grid.end()));
+            Contour p = polygons[k];
+            if (signedArea(p) < 0.0) std::reverse(p.begin(), p.end());
+            run.push_back(std::move(p));
         }
-        run.clean();
+        areas.push_back(unionOf(run));
     }
-    // The boundary's holes run backward; the set counts any other contour as
-    // filled whichever way it runs.
-    gtl::polygon_set_data<int>& shape = areas.emplace_back();
-    for (const Contour& c : boundary) {
-        const std::vector<GridPoint> grid = gridPointsOf(c, 0);
-        shape.insert(gtl::polygon_data<int>(grid.begin(), grid.end()), signedArea(c) < 0.0);
-    }
-    shape.clean();
-    return contoursOf(unitedRuns(std::move(areas)));
+    areas.push_back(boundary);
+    return unitedRuns(std::move(areas));
 }
 
 }  // namespace bevelhost
