@@ -265,12 +265,18 @@ void FuzzSession::fill(FuzzDataReader& in, bool quad) {
 void FuzzSession::checkTheGeneralWalkAgrees(const BevelFixed16* points, bool quad, double nx,
                                             double ny, int32_t result) {
     const char* call = quad ? "BevelFillQuad" : "BevelFillTriangle";
-    const std::vector<uint8_t> drawn(pixels_.data(), pixels_.data() + before_.size());
-    std::memcpy(pixels_.data(), before_.data(), before_.size());
+    // A target without pixels has no buffer: only the results can differ.
+    const size_t bytes = before_.size();
+    std::vector<uint8_t> drawn;
+    if (bytes > 0) {
+        drawn.assign(pixels_.data(), pixels_.data() + bytes);
+        std::memcpy(pixels_.data(), before_.data(), bytes);
+    }
     bevel::context().fill.generalWalkOnly = true;
     const int32_t again = quad ? BevelFillQuad(points, nx, ny) : BevelFillTriangle(points, nx, ny);
     bevel::context().fill.generalWalkOnly = false;
-    if (again != result || std::memcmp(pixels_.data(), drawn.data(), drawn.size()) != 0) {
+    const bool samePixels = bytes == 0 || std::memcmp(pixels_.data(), drawn.data(), bytes) == 0;
+    if (again != result || !samePixels) {
         checkFailed(call, "the general walk drew other bytes than the default one");
     }
 }
