@@ -251,12 +251,34 @@ void FuzzSession::fill(FuzzDataReader& in, bool quad) {
         quad ? BevelFillQuad(pointer, nx, ny) : BevelFillTriangle(pointer, nx, ny);
 
     if (!bound_) return expectFailure(result, BEVEL_ERR_NOT_SET_UP, call);
-    if (!nullPoints) checkPixelsAfterFill(coordinates, corners);
+    if (!nullPoints) {
+        checkTheGeneralWalkAgrees(pointer, quad, nx, ny, result);
+        checkPixelsAfterFill(coordinates, corners);
+    }
     if (nullPoints) return expectFailure(result, BEVEL_ERR_NULL_POINTER, call);
     // Every walked row is crossed by an even number of sides, and no live
     // edge can look finished: the unpaired-edge failure is only a guard.
     if (result == -1) checkFailed(call, "a fill failed with a bound target and points");
     expectSuccess(result, call);
+}
+
+void FuzzSession::checkTheGeneralWalkAgrees(const BevelFixed16* points, bool quad, double nx,
+                                            double ny, int32_t result) {
+    const char* call = quad ? "BevelFillQuad" : "BevelFillTriangle";
+    // A target without pixels has no buffer: only the results can differ.
+    const size_t bytes = before_.size();
+    std::vector<uint8_t> drawn;
+    if (bytes > 0) {
+        drawn.assign(pixels_.data(), pixels_.data() + bytes);
+        std::memcpy(pixels_.data(), before_.data(), bytes);
+    }
+    bevel::context().fill.generalWalkOnly = true;
+    const int32_t again = quad ? BevelFillQuad(points, nx, ny) : BevelFillTriangle(points, nx, ny);
+    bevel::context().fill.generalWalkOnly = false;
+    const bool samePixels = bytes == 0 || std::memcmp(pixels_.data(), drawn.data(), bytes) == 0;
+    if (again != result || !samePixels) {
+        checkFailed(call, "the general walk drew other bytes than the default one");
+    }
 }
 
 void FuzzSession::checkPixelsAfterFill(const int32_t* coordinates, int corners) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bevel.h"
 #include "fuzz_data_reader.h"
 #include "support/guarded_region.h"
 
@@ -31,6 +32,10 @@ class FuzzSession {
     void expectFailure(int32_t result, uint8_t code, const char* call);
     void expectSuccess(int32_t result, const char* call);
     void checkErrorCode(const char* call) const;
+    // Fills again from the target as it was, on the general walk alone: the
+    // bytes and the result must be the same.
+    void checkTheGeneralWalkAgrees(const BevelFixed16* points, bool quad, double nx, double ny,
+                                   int32_t result);
     // Checks the target against the copy from before the fill, then renews it.
     void checkPixelsAfterFill(const int32_t* coordinates, int corners);
 

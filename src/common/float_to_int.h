@@ -50,6 +50,15 @@ constexpr int64_t roundToInt64(double v) {
     return detail::roundTiesEvenInRange(v);
 }
 
+// round(v) for |v| < 2^62, a bound the caller has proven before a loop:
+// roundToInt64 without its range checks, with the same result there.
+constexpr int64_t roundToInt64Below2To62(double v) {
+#if defined(BEVEL_ROUND_WITH_SSE2)
+    if (!std::is_constant_evaluated()) return _mm_cvtsd_si64(_mm_set_sd(v));
+#endif
+    return detail::roundTiesEvenInRange(v);
+}
+
 // round(v) as a 32-bit integer; saturates outside the range, NaN gives 0.
 constexpr int32_t roundToInt32(double v) {
     if (v != v) return 0;

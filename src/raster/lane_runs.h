@@ -70,13 +70,37 @@ void writeUniformRunLanes(uint8_t* pixel, int32_t count, int32_t q, uint8_t inte
     writeUniformRunScalar(pixel, count - W::kLanes * steps, q, intensity);
 }
 
+// The first count pixels (1 to W::kLanes) of a run inside the band in one
+// masked step: lanes past them are neither read nor written.  Their
+// positions may lie anywhere, so they read the intensity of position 0.
+template <class W, class Lanes>
+void writeInsideLanesMasked(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
+                            const Lanes& lanes) {
+    const typename W::V mask = W::firstLanes(count);
+    const typename W::V q = W::bitsAnd(typename W::Positions(pos, stepX).q(), mask);
+    W::maskedStore(pixel, mask,
+                   compositeLanes<W>(W::maskedLoad(pixel, mask), q, W::bitsOr(q, lanes.bits(q))));
+}
+
+// Pixels of an inside run outside the whole steps: one at a time, or in one
+// masked step where the lanes have them.
+template <class W, class Lanes, class Shader>
+void writeInsidePart(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
+                     const Lanes& lanes, const Shader& shader) {
+    if constexpr (W::kMaskedSteps) {
+        if (count > 0) writeInsideLanesMasked<W>(pixel, count, pos, stepX, lanes);
+    } else {
+        writeInsideRunScalar(pixel, count, pos, stepX, shader);
+    }
+}
+
 // A run inside the band: lanes.bits(q) gives the intensity bits of W::kLanes
 // positions at once, shader.inside(q) those of the pixels one at a time.
 template <class W, class Lanes, class Shader>
 void writeInsideRunLanes(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
                          const Lanes& lanes, const Shader& shader) {
     const int32_t head = headBeforeSteps<W>(pixel, count);
-    writeInsideRunScalar(pixel, head, pos, stepX, shader);
+    writeInsidePart<W>(pixel, head, pos, stepX, lanes, shader);
     pixel += 4 * head;
     pos = positionAfter(pos, stepX, head);
     count -= head;
@@ -90,7 +114,7 @@ void writeInsideRunLanes(uint8_t* pixel, int32_t count, Position32 pos, Position
         }
         pos = positionAfter(pos, stepX, W::kLanes * steps);
     }
-    writeInsideRunScalar(pixel, count - W::kLanes * steps, pos, stepX, shader);
+    writeInsidePart<W>(pixel, count - W::kLanes * steps, pos, stepX, lanes, shader);
 }
 
 // The inside runs of the shaders that have lanes.

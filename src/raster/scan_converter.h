@@ -20,13 +20,6 @@
 
 namespace bevel {
 
-// Position32 at the first pixel of a span starting at column xs.  Taken from
-// the floating-point product once per span; later pixels add stepX.
-inline Position32 spanStartPosition(Position32 rowPos, double gx, int32_t xMin, int32_t xs) {
-    const int32_t offset = (xs - xMin) * kFixed16One;  // |xs - xMin| <= 16384
-    return wrapAdd64(rowPos, roundToInt64(static_cast<double>(offset) * gx));
-}
-
 // Column of an edge's x: rounded half up.  Edge x values stay within 2^49
 // (edge_builder.h), so adding the half cannot overflow.
 inline int64_t edgeColumn(WideFixed16 x) { return (x + kFixed16Half) >> kFixed16Shift; }
@@ -40,11 +33,24 @@ struct SpanFrame {
     int32_t xMin;  // the clipped box's first column
     double gx;
     Position32 stepX;
+    // |gx| < 2^31: every span's offset from xMin times gx is then below
+    // 2^61 in size, and rounds without range checks.
+    bool startsInRange;
 };
 
 inline SpanFrame spanFrameOf(const FacetGradient& g, const BoundingBox& box,
                              const TargetBinding& target) {
-    return SpanFrame{target.width, box.xMin, g.gx, g.stepX};
+    constexpr double kTwo31 = 2147483648.0;
+    return SpanFrame{target.width, box.xMin, g.gx, g.stepX, g.gx < kTwo31 && g.gx > -kTwo31};
+}
+
+// Position32 at the first pixel of a span starting at column xs.  Taken from
+// the floating-point product once per span; later pixels add stepX.
+inline Position32 spanStartPosition(Position32 rowPos, const SpanFrame& frame, int32_t xs) {
+    const int32_t offset = (xs - frame.xMin) * kFixed16One;  // |xs - xMin| <= 16384
+    const double product = static_cast<double>(offset) * frame.gx;
+    return wrapAdd64(rowPos,
+                     frame.startsInRange ? roundToInt64Below2To62(product) : roundToInt64(product));
 }
 
 // The span between a pair of edges in one row, the left edge's column xs
@@ -61,8 +67,8 @@ template <class Shader>
     if (xs < xe) {
         // Both lie in [0, width] now.
         const int32_t first = static_cast<int32_t>(xs), end = static_cast<int32_t>(xe);
-        compositeSpan(row, first, end, spanStartPosition(rowPos, frame.gx, frame.xMin, first),
-                      frame.stepX, shader);
+        compositeSpan(row, first, end, spanStartPosition(rowPos, frame, first), frame.stepX,
+                      shader);
     }
     return !lastInRow;
 }

@@ -25,6 +25,7 @@ struct I32x4 {
     using V = __m128i;
     static constexpr int32_t kLanes = 4;
     static constexpr int32_t kBytes = 16;
+    static constexpr bool kMaskedSteps = false;  // SSE2 has no masked loads
 
     static V load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
     static void store(uint8_t* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
@@ -76,6 +77,7 @@ struct I32x8 {
     using V = __m256i;
     static constexpr int32_t kLanes = 8;
     static constexpr int32_t kBytes = 32;
+    static constexpr bool kMaskedSteps = true;
 
     BEVEL_AVX2 static V load(const uint8_t* p) {
         return _mm256_loadu_si256(reinterpret_cast<const V*>(p));
@@ -84,6 +86,20 @@ struct I32x8 {
         _mm256_storeu_si256(reinterpret_cast<V*>(p), v);
     }
     BEVEL_AVX2 static V splat(int32_t v) { return _mm256_set1_epi32(v); }
+    // All ones in the first count lanes.
+    BEVEL_AVX2 static V firstLanes(int32_t count) {
+        return _mm256_cmpgt_epi32(_mm256_set1_epi32(count),
+                                  _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    }
+    // Loads and stores of the lanes a mask selects: the others are neither
+    // read nor written, so a masked step may reach past the span, or the
+    // buffer, without touching what lies there.
+    BEVEL_AVX2 static V maskedLoad(const uint8_t* p, V mask) {
+        return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), mask);
+    }
+    BEVEL_AVX2 static void maskedStore(uint8_t* p, V mask, V v) {
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(p), mask, v);
+    }
     BEVEL_AVX2 static V greater(V a, V b) { return _mm256_cmpgt_epi32(a, b); }  // signed
     BEVEL_AVX2 static V bitsAnd(V a, V b) { return _mm256_and_si256(a, b); }
     BEVEL_AVX2 static V bitsOr(V a, V b) { return _mm256_or_si256(a, b); }
@@ -105,12 +121,20 @@ struct I32x8 {
         V a, b;
         V step;  // 8 stepX
 
-        BEVEL_AVX2 Positions(Position32 pos, Position32 stepX)
-            : a(_mm256_set_epi64x(positionAfter(pos, stepX, 5), positionAfter(pos, stepX, 4),
-                                  positionAfter(pos, stepX, 1), pos)),
-              b(_mm256_set_epi64x(positionAfter(pos, stepX, 7), positionAfter(pos, stepX, 6),
-                                  positionAfter(pos, stepX, 3), positionAfter(pos, stepX, 2))),
-              step(_mm256_set1_epi64x(wrapMul64(stepX, 8))) {}
+        // pos + i stepX for i = 0, 1, 4, 5 and 2, 3, 6, 7, by wrapping 64-bit
+        // additions (as the walk one pixel at a time adds).
+        BEVEL_AVX2 Positions(Position32 pos, Position32 stepX) {
+            const V one = _mm256_set1_epi64x(stepX);
+            const V two = _mm256_add_epi64(one, one);
+            const V four = _mm256_add_epi64(two, two);
+            // 0, 1, 4, 5 steps: one in the odd lanes, four in the upper half.
+            const V offsets =
+                _mm256_add_epi64(_mm256_blend_epi32(_mm256_setzero_si256(), one, 0xCC),
+                                 _mm256_blend_epi32(_mm256_setzero_si256(), four, 0xF0));
+            a = _mm256_add_epi64(_mm256_set1_epi64x(pos), offsets);
+            b = _mm256_add_epi64(a, two);
+            step = _mm256_add_epi64(four, four);
+        }
 
         BEVEL_AVX2 V q() const {
             return _mm256_castps_si256(_mm256_shuffle_ps(

@@ -51,6 +51,16 @@ TEST(FloatToInt, RoundsTiesToEvenAndSaturates) {
     }
 }
 
+// Below 2^62 the unchecked form gives what the checked one gives.
+TEST(FloatToInt, TheUncheckedFormAgreesBelow2To62) {
+    for (const Case& c : kCases) {
+        if (!(c.v < 4611686018427387904.0 && c.v > -4611686018427387904.0)) continue;
+        EXPECT_EQ(bevel::roundToInt64Below2To62(c.v), c.as64) << c.v;
+    }
+    EXPECT_EQ(bevel::roundToInt64Below2To62(4611686018427387392.0), INT64_C(4611686018427387392));
+    static_assert(bevel::roundToInt64Below2To62(-2.5) == -2);
+}
+
 TEST(FloatToInt, ConstantEvaluationAgrees) {
     static_assert(roundToInt64(2.5) == 2 && roundToInt64(-3.5) == -4);
     static_assert(roundToInt32(1813524.5) == 1813524 && roundToInt32(kNaN) == 0);
