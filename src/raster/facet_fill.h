@@ -36,7 +36,7 @@ struct FillState {
     FacetChains chains;
     FacetShading shading;
     // Profile styles, large facets only: the inside intensity of every position.
-    uint8_t tabulated[kBandPositions + kGatherPadding];
+    uint8_t tabulated[kBandPositions + kTablePadding];
 };
 
 // Returns BEVEL_OK (drawn, degenerate or wholly clipped) or the failure code.

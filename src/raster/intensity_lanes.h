@@ -75,8 +75,17 @@ BandLanes<W> bandLanesOf(const BandRuns& runs, int32_t qLow, int32_t qHigh) {
 // A TableShader's table, read at every lane's position.
 template <class W>
 struct TableLanes {
-    const uint8_t* table;  // with kGatherPadding bytes past its end
+    const uint8_t* table;  // with kTablePadding bytes past its end
     typename W::V bits(typename W::V q) const { return W::tableBytesHigh(table, q); }
+};
+
+// A TableShader's table where the positions of a step change slowly: see
+// W::windowBytesHigh.  Only whole steps of an inside run, whose positions
+// never wrap, may take it.
+template <class W>
+struct TableWindowLanes {
+    const uint8_t* table;  // with kTablePadding bytes past its end
+    typename W::V bits(typename W::V q) const { return W::windowBytesHigh(table, q); }
 };
 
 }  // namespace bevel

@@ -94,13 +94,15 @@ void writeInsidePart(uint8_t* pixel, int32_t count, Position32 pos, Position32 s
     }
 }
 
-// A run inside the band: lanes.bits(q) gives the intensity bits of W::kLanes
-// positions at once, shader.inside(q) those of the pixels one at a time.
-template <class W, class Lanes, class Shader>
+// A run inside the band: stepLanes.bits(q) gives the intensity bits of the
+// W::kLanes positions of a whole step at once, partLanes.bits(q) those of a
+// masked step, and shader.inside(q) those of the pixels one at a time.
+template <class W, class StepLanes, class PartLanes, class Shader>
 void writeInsideRunLanes(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
-                         const Lanes& lanes, const Shader& shader) {
+                         const StepLanes& stepLanes, const PartLanes& partLanes,
+                         const Shader& shader) {
     const int32_t head = headBeforeSteps<W>(pixel, count);
-    writeInsidePart<W>(pixel, head, pos, stepX, lanes, shader);
+    writeInsidePart<W>(pixel, head, pos, stepX, partLanes, shader);
     pixel += 4 * head;
     pos = positionAfter(pos, stepX, head);
     count -= head;
@@ -109,12 +111,18 @@ void writeInsideRunLanes(uint8_t* pixel, int32_t count, Position32 pos, Position
         typename W::Positions positions(pos, stepX);
         for (int32_t i = 0; i < steps; ++i, pixel += W::kBytes) {
             const typename W::V q = positions.q();
-            W::store(pixel, compositeLanes<W>(W::load(pixel), q, W::bitsOr(q, lanes.bits(q))));
+            W::store(pixel, compositeLanes<W>(W::load(pixel), q, W::bitsOr(q, stepLanes.bits(q))));
             positions.advance();
         }
         pos = positionAfter(pos, stepX, W::kLanes * steps);
     }
-    writeInsidePart<W>(pixel, count - W::kLanes * steps, pos, stepX, lanes, shader);
+    writeInsidePart<W>(pixel, count - W::kLanes * steps, pos, stepX, partLanes, shader);
+}
+
+template <class W, class Lanes, class Shader>
+void writeInsideRunLanes(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
+                         const Lanes& lanes, const Shader& shader) {
+    writeInsideRunLanes<W>(pixel, count, pos, stepX, lanes, lanes, shader);
 }
 
 // The inside runs of the shaders that have lanes.
@@ -147,7 +155,16 @@ template <class W>
 template <class W>
 void writeInsideRunWithLanes(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
                              const TableShader& shader) {
-    writeInsideRunLanes<W>(pixel, count, pos, stepX, TableLanes<W>{shader.table}, shader);
+    const TableLanes<W> gathered{shader.table};
+    if constexpr (requires { W::kWindowStepLimit; }) {
+        // Masked steps may hold lanes past the run, so they keep the gather.
+        if (stepX <= W::kWindowStepLimit && stepX >= -W::kWindowStepLimit) {
+            writeInsideRunLanes<W>(pixel, count, pos, stepX, TableWindowLanes<W>{shader.table},
+                                   gathered, shader);
+            return;
+        }
+    }
+    writeInsideRunLanes<W>(pixel, count, pos, stepX, gathered, shader);
 }
 
 }  // namespace bevel

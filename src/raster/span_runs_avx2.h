@@ -17,7 +17,7 @@ void writeInsideRunAvx2(uint8_t* pixel, int32_t count, Position32 pos, Position3
                         const PlaneShader& shader);
 void writeInsideRunAvx2(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
                         const BandRunShader& shader);
-// The table has kGatherPadding readable bytes past its end.
+// The table has kTablePadding readable bytes past its end.
 void writeInsideRunAvx2(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
                         const TableShader& shader);
 #endif

@@ -38,12 +38,12 @@ struct BandRunShader : BandShader {
 };
 
 // Bytes a table read by the vector loops needs past its last entry: the AVX2
-// gather reads four bytes from each position on.
-inline constexpr int kGatherPadding = 3;
+// gather reads four bytes from each position on, the window lookup sixteen.
+inline constexpr int kTablePadding = 15;
 
 // Any style whose inside intensities were tabulated for the facet.
 struct TableShader {
-    const uint8_t* table;  // kBandPositions entries and kGatherPadding more bytes
+    const uint8_t* table;  // kBandPositions entries and kTablePadding more bytes
     uint8_t outerValue, innerValue;
     uint8_t inside(int32_t q) const { return table[q]; }
     uint8_t outer() const { return outerValue; }

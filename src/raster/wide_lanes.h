@@ -113,6 +113,24 @@ struct I32x8 {
         return _mm256_slli_epi32(_mm256_i32gather_epi32(reinterpret_cast<const int*>(table), q, 1),
                                  24);
     }
+    // The same where each half's four positions run in one direction and
+    // span at most 16 entries: the 16 table bytes from each half's smallest
+    // position, picked by one in-lane byte shuffle, cost far less than a
+    // gather.  The table needs 15 readable bytes past its last entry.
+    static constexpr Position32 kWindowStepLimit = 4 * kPosition32One;  // 3 steps: 12 entries
+    BEVEL_AVX2 static V windowBytesHigh(const uint8_t* table, V q) {
+        const V base = _mm256_min_epi32(_mm256_shuffle_epi32(q, _MM_SHUFFLE(0, 0, 0, 0)),
+                                        _mm256_shuffle_epi32(q, _MM_SHUFFLE(3, 3, 3, 3)));
+        const uint8_t* low = table + _mm256_cvtsi256_si32(base);
+        const uint8_t* high = table + _mm256_extract_epi32(base, 4);
+        const V window = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(high)), 1);
+        // Byte 3 of each lane picks its entry; bytes with the top bit set read 0.
+        const V pick = _mm256_or_si256(_mm256_slli_epi32(_mm256_sub_epi32(q, base), 24),
+                                       _mm256_set1_epi32(0x00808080));
+        return _mm256_shuffle_epi8(window, pick);
+    }
 
     // The positions of eight consecutive pixels: 0, 1, 4, 5 in one register
     // and 2, 3, 6, 7 in the other, so that one in-lane shuffle of their upper

@@ -157,7 +157,7 @@ bool sameForStyle(const FacetRules& f, const std::vector<uint8_t>& row, int32_t 
         case bevel::StyleGroup::Profile: {
             const bevel::ProfileShader rule{f.style.profile, f.light.profile.normalTable, s.k,
                                             s.outerIntensity, s.innerIntensity};
-            uint8_t table[bevel::kBandPositions + bevel::kGatherPadding] = {};
+            uint8_t table[bevel::kBandPositions + bevel::kTablePadding] = {};
             bevel::tabulateInside(rule, table);
             const bevel::TableShader tabulated{table, s.outerIntensity, s.innerIntensity};
             if (!samePixelsOnEveryLoop(row, xs, xe, pos, stepX, rule, tabulated)) return false;
