@@ -34,6 +34,10 @@ endif()
 if(BEVEL_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link
     -fsanitize-coverage-ignorelist=${CMAKE_CURRENT_LIST_DIR}/fuzz_coverage_ignorelist.txt)
+  # UBSan's checks make even one-line accessors too large to inline at the
+  # default threshold; out of line, Boost.Polygon's took a third of each
+  # host input's time.  The checks all stay.
+  add_compile_options("SHELL:-mllvm -inline-threshold=1000")
 endif()
 
 # Signed overflow traps instead of wrapping silently: the library's wrapping

@@ -157,7 +157,7 @@ void writeInsideRunWithLanes(uint8_t* pixel, int32_t count, Position32 pos, Posi
                              const TableShader& shader) {
     const TableLanes<W> gathered{shader.table};
     if constexpr (requires { W::kWindowStepLimit; }) {
-        // Masked steps may hold lanes past the run, so they keep the gather.
+        // Masked steps keep the gather: their lanes past the run read position 0.
         if (stepX <= W::kWindowStepLimit && stepX >= -W::kWindowStepLimit) {
             writeInsideRunLanes<W>(pixel, count, pos, stepX, TableWindowLanes<W>{shader.table},
                                    gathered, shader);
