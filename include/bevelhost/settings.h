@@ -113,6 +113,13 @@ RenderJob prepareJob(const JobSettings& settings, std::vector<std::string>* warn
 // readJobSettings, then prepareJob.
 RenderJob renderJobFromSettings(const nlohmann::json& settings);
 
+// Settings as JSON text (a batch line, the page's request), bounded as it is
+// parsed: one level deeper than a shape file, since the settings hold the
+// shape, and a few more values, the settings themselves.  Throws Error
+// ("settings: ...") beyond the bounds, nlohmann::json::exception for text
+// that is not JSON.
+nlohmann::json parseSettingsText(std::string_view text);
+
 // The keys, in the order of the table above.
 std::vector<std::string_view> settingNames();
 

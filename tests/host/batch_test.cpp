@@ -164,8 +164,8 @@ TEST_F(Batch, LinesBeyondTheBoundsAreRefusedAsTheyAreRead) {
                  return points;
              }() +
              "[[0,0]]]}}",
-         "line 3: settings: more than 3146816 JSON values, more than a line of settings with its "
-         "shape can need"},
+         "line 3: settings: more than 3146816 JSON values, more than settings with their shape "
+         "can need"},
     };
     std::vector<std::string> lines;
     for (const auto& c : cases) lines.push_back(c.line);

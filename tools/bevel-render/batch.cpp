@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "bevelhost/bounded_json.h"
 #include "bevelhost/error.h"
 #include "bevelhost/parallel.h"
 #include "bevelhost/settings.h"
@@ -70,27 +69,18 @@ std::vector<Line> readLines(const std::string& path) {
     std::vector<Line> lines;
     Line line;
     for (line.number = 1; readLine(in, line); ++line.number) {
-        if (line.text.find_first_not_of(" \t\r") != std::string::npos) lines.push_back(std::move(line));
+        if (line.text.find_first_not_of(" \t\r") != std::string::npos)
+            lines.push_back(std::move(line));
     }
     if (in.bad()) throw bevelhost::Error("cannot read batch file '" + path + "'");
     return lines;
-}
-
-// A line nests one level deeper than a shape file (its settings object
-// holds the shape) and holds a few more values: those settings.
-bevelhost::JsonBounds lineBounds() {
-    bevelhost::JsonBounds b = bevelhost::shapeFileBounds();
-    b.maxDepth += 1;
-    b.maxValues += 1024;
-    b.why = "more than a line of settings with its shape can need";
-    return b;
 }
 
 nlohmann::json parsedLine(const Line& line) {
     if (line.tooLong) {
         throw bevelhost::Error("longer than " + std::to_string(kMaxLineBytes >> 20) + " MiB");
     }
-    return bevelhost::parseBoundedJson(line.text, lineBounds(), "settings");
+    return bevelhost::parseSettingsText(line.text);
 }
 
 // The output a line names, for its failure message; empty if it names none.

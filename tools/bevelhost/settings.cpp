@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "bevelhost/band_names.h"
+#include "bevelhost/bounded_json.h"
 #include "bevelhost/demo_shapes.h"
 #include "bevelhost/numbers.h"
 #include "bevelhost/path.h"
@@ -395,6 +396,14 @@ RenderJob prepareJob(const JobSettings& s, std::vector<std::string>* warnings) {
 
 RenderJob renderJobFromSettings(const json& settings) {
     return prepareJob(readJobSettings(settings));
+}
+
+json parseSettingsText(std::string_view text) {
+    JsonBounds bounds = shapeFileBounds();
+    bounds.maxDepth += 1;
+    bounds.maxValues += 1024;
+    bounds.why = "more than settings with their shape can need";
+    return parseBoundedJson(text, bounds, "settings");
 }
 
 bool namesPng(std::string_view text) {

@@ -34,7 +34,8 @@ LastRender& last() {
 }
 
 void render(const char* settings) {
-    bevelhost::RenderJob job = bevelhost::renderJobFromSettings(nlohmann::json::parse(settings));
+    bevelhost::RenderJob job =
+        bevelhost::renderJobFromSettings(bevelhost::parseSettingsText(settings));
     if (!job.backgroundFile.empty()) {
         // The page has no files: the picture is the one it handed over.
         if (job.backgroundFile != last().backgroundName) {
