@@ -33,14 +33,14 @@ start() {
     cp "$build"/fuzz/host/host_*_fuzzer "$dir/bin/"
     cp -P "$build"/src/libbevel.so* "$dir/bin/"
     git -C "$here" rev-parse HEAD >"$dir/commit"
-    local spec target core worker
-    for spec in "$@"; do
-        target=${spec%%:*}
+    local assignment target core worker
+    for assignment in "$@"; do
+        target=${assignment%%:*}
         mkdir -p "$dir/$target/corpus"
         cp -n "$here/fuzz/host/corpus/$target"/* "$here/fuzz/host/regressions/$target"/* \
             "$dir/$target/corpus/" 2>/dev/null || true
         worker=$(find "$dir/$target" -maxdepth 1 -name 'log-*.txt' | wc -l)
-        for core in $(cores_of "${spec#*:}"); do
+        for core in $(cores_of "${assignment#*:}"); do
             worker=$((worker + 1))
             (
                 cd "$dir/$target"
