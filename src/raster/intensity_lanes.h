@@ -72,6 +72,22 @@ BandLanes<W> bandLanesOf(const BandRuns& runs, int32_t qLow, int32_t qHigh) {
     return lanes;
 }
 
+// Every run of a BandRunShader, the same nested masks as BandLanes built as
+// they are needed: for spans too short to pay for finding the runs they cross.
+template <class W>
+struct AllBandRunLanes {
+    const BandRuns& runs;
+    typename W::V bits(typename W::V q) const {
+        typename W::V v = intensityBits<W>(runs.value[0]);
+        for (int i = 1; i < runs.count; ++i) {
+            const typename W::V reached = W::greater(q, W::splat(runs.start[i] - 1));
+            v = W::bitsXor(
+                v, W::bitsAnd(reached, intensityBits<W>(runs.value[i] ^ runs.value[i - 1])));
+        }
+        return v;
+    }
+};
+
 // A TableShader's table, read at every lane's position.
 template <class W>
 struct TableLanes {

@@ -82,6 +82,28 @@ void writeInsideLanesMasked(uint8_t* pixel, int32_t count, Position32 pos, Posit
                    compositeLanes<W>(W::maskedLoad(pixel, mask), q, W::bitsOr(q, lanes.bits(q))));
 }
 
+// A span of count pixels (1 or more) in masked steps, whatever the classes of
+// its pixels, for shaders whose overshoots take the intensities of the band's
+// ends (outer() is inside(0), inner() is inside(kBandLast)): every pixel then
+// is its position clamped to the band, and outer overshoot, clamped to 0,
+// always wins.  Steps are not aligned: for short spans only.
+template <class W, class Lanes>
+void writeClampedLanesMasked(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
+                             const Lanes& lanes) {
+    typename W::Positions positions(pos, stepX);
+    for (;;) {
+        const typename W::V mask = W::firstLanes(count);
+        const typename W::V q = W::clampedToBand(positions.q());
+        W::maskedStore(
+            pixel, mask,
+            compositeLanes<W>(W::maskedLoad(pixel, mask), q, W::bitsOr(q, lanes.bits(q))));
+        count -= W::kLanes;
+        if (count <= 0) return;
+        pixel += W::kBytes;
+        positions.advance();
+    }
+}
+
 // Pixels of an inside run outside the whole steps: one at a time, or in one
 // masked step where the lanes have them.
 template <class W, class Lanes, class Shader>
@@ -150,6 +172,21 @@ template <class W>
     } else {
         writeInsideRunLanes<W>(pixel, count, pos, stepX, lanes, shader);
     }
+}
+
+// Short spans of the shaders whose overshoots are the band's ends, where the
+// lanes have masked steps.
+template <class W>
+void writeShortSpanWithLanes(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
+                             const PlaneShader& shader) {
+    writeClampedLanesMasked<W>(pixel, count, pos, stepX,
+                               UniformLanes<W>{intensityBits<W>(shader.value)});
+}
+
+template <class W>
+void writeShortSpanWithLanes(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
+                             const BandRunShader& shader) {
+    writeClampedLanesMasked<W>(pixel, count, pos, stepX, AllBandRunLanes<W>{*shader.runs});
 }
 
 template <class W>

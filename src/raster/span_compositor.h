@@ -66,6 +66,15 @@ inline constexpr bool kTakesAvx2Runs = false;
 template <class Shader>
 inline constexpr bool kTakesAvx2Runs<Avx2Spans<Shader>> = true;
 
+// Shaders whose short spans AVX2 writes in masked steps, overshoots and all:
+// their overshoots take the band ends' intensities.
+template <class Shader>
+inline constexpr bool kTakesAvx2ShortSpans = false;
+template <>
+inline constexpr bool kTakesAvx2ShortSpans<Avx2Spans<PlaneShader>> = true;
+template <>
+inline constexpr bool kTakesAvx2ShortSpans<Avx2Spans<BandRunShader>> = true;
+
 // Shaders whose inside runs the vector loops write (raster/lane_runs.h).
 template <class Shader>
 concept HasIntensityLanes = requires(const Shader& s, uint8_t* pixel) {
@@ -121,6 +130,13 @@ void writeInsideRun(uint8_t* pixel, int32_t count, Position32 pos, Position32 st
 // runs and setting up vector steps cost more instructions than they save (on
 // the band workload, whose spans average 7 pixels, 4 and 12 did worse).
 inline constexpr int32_t kShortSpan = 8;
+
+// Spans that AVX2 writes in up to three masked steps, unaligned, without
+// splitting them by class: below the least, the call and the step's set-up
+// cost more than the plain loop; above the most, aligned steps pay (band
+// workload: 3 and 32 did no better, tiny's 2-pixel spans worse).
+inline constexpr int32_t kAvx2ShortSpanMin = 4;
+inline constexpr int32_t kAvx2ShortSpanMax = 24;
 
 // The class runs of a span that crosses a band end, in column order.  The walk
 // does not wrap, so positionAfter gives its last position exactly.
@@ -184,6 +200,14 @@ template <class Shader>
 #if defined(BEVEL_SCALAR_ONLY)
     compositeSpanPlain(row, xs, xe, pos, stepX, shader);
 #else
+#if defined(BEVEL_SPAN_AVX2)
+    if constexpr (kTakesAvx2ShortSpans<Shader>) {
+        if (xe - xs >= kAvx2ShortSpanMin && xe - xs <= kAvx2ShortSpanMax) {
+            writeShortSpanAvx2(row + static_cast<intptr_t>(xs) * 4, xe - xs, pos, stepX, shader);
+            return;
+        }
+    }
+#endif
     if (xe - xs < kShortSpan) {
         compositeSpanPlain(row, xs, xe, pos, stepX, shader);
     } else {

@@ -44,6 +44,16 @@ void writeInsideRunAvx2(uint8_t* pixel, int32_t count, Position32 pos, Position3
     writeInsideRunWithLanes<I32x8>(pixel, count, pos, stepX, shader);
 }
 
+void writeShortSpanAvx2(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
+                        const PlaneShader& shader) {
+    writeShortSpanWithLanes<I32x8>(pixel, count, pos, stepX, shader);
+}
+
+void writeShortSpanAvx2(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
+                        const BandRunShader& shader) {
+    writeShortSpanWithLanes<I32x8>(pixel, count, pos, stepX, shader);
+}
+
 }  // namespace bevel
 
 #if defined(__clang__)

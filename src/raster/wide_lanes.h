@@ -101,6 +101,12 @@ struct I32x8 {
         _mm256_maskstore_epi32(reinterpret_cast<int*>(p), mask, v);
     }
     BEVEL_AVX2 static V greater(V a, V b) { return _mm256_cmpgt_epi32(a, b); }  // signed
+    // Each lane's position clamped to the band: 0 for outer overshoot,
+    // kBandLast for inner.
+    BEVEL_AVX2 static V clampedToBand(V p) {
+        return _mm256_min_epi32(_mm256_max_epi32(p, _mm256_setzero_si256()),
+                                _mm256_set1_epi32(kBandLast));
+    }
     BEVEL_AVX2 static V bitsAnd(V a, V b) { return _mm256_and_si256(a, b); }
     BEVEL_AVX2 static V bitsOr(V a, V b) { return _mm256_or_si256(a, b); }
     BEVEL_AVX2 static V bitsXor(V a, V b) { return _mm256_xor_si256(a, b); }

@@ -75,6 +75,14 @@ int runEnd(const BandRuns& runs, int i) {
     return i + 1 < runs.count ? runs.start[i + 1] : kBandPositions;
 }
 
+// Eight bytes a store: the facets along a curve rewrite a run of the table
+// nearly every time.
+void fillBytes(uint8_t* p, int count, uint8_t value) {
+    const uint64_t word = uint64_t{0x0101010101010101u} * value;
+    for (; count >= 8; count -= 8, p += 8) __builtin_memcpy(p, &word, sizeof word);
+    for (; count > 0; --count) *p++ = value;
+}
+
 bool sameLayout(const BandRuns& a, const BandRuns& b) {
     if (a.count != b.count) return false;
     for (int i = 0; i < a.count; ++i) {
@@ -94,8 +102,8 @@ void updateBandTable(const BandRuns& wanted, BandRuns& held, BandTable& table) {
     const bool all = !sameLayout(wanted, held);
     for (int i = 0; i < wanted.count; ++i) {
         if (all || wanted.value[i] != held.value[i]) {
-            const int end = runEnd(wanted, i);
-            for (int p = wanted.start[i]; p < end; ++p) table[p] = wanted.value[i];
+            fillBytes(table + wanted.start[i], runEnd(wanted, i) - wanted.start[i],
+                      wanted.value[i]);
         }
     }
     held = wanted;
