@@ -82,25 +82,49 @@ void writeInsideLanesMasked(uint8_t* pixel, int32_t count, Position32 pos, Posit
                    compositeLanes<W>(W::maskedLoad(pixel, mask), q, W::bitsOr(q, lanes.bits(q))));
 }
 
-// A span of count pixels (1 or more) in masked steps, whatever the classes of
-// its pixels, for shaders whose overshoots take the intensities of the band's
+// A span of W::kLanes to 3 W::kLanes pixels, whatever the classes of its
+// pixels, for shaders whose overshoots take the intensities of the band's
 // ends (outer() is inside(0), inner() is inside(kBandLast)): every pixel then
 // is its position clamped to the band, and outer overshoot, clamped to 0,
-// always wins.  Steps are not aligned: for short spans only.
+// always wins.  Whole steps, not aligned, the last one ending with the span
+// and overlapping the one before: a pixel written twice comes out the same,
+// since a second test against what the first wrote keeps it.  All steps load
+// before any stores, so that no load waits on an overlapping store.
 template <class W, class Lanes>
-void writeClampedLanesMasked(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
-                             const Lanes& lanes) {
+typename W::V clampedStep(typename W::V old, typename W::V p, const Lanes& lanes) {
+    const typename W::V q = W::clampedToBand(p);
+    return compositeLanes<W>(old, q, W::bitsOr(q, lanes.bits(q)));
+}
+
+template <class W, class Lanes>
+void writeClampedLanesOverlapping(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
+                                  const Lanes& lanes) {
+    const int32_t lastStart = count - W::kLanes;
+    const bool middle = count > 2 * W::kLanes;
+    uint8_t* const lastPixel = pixel + 4 * lastStart;
+    const typename W::V first = W::load(pixel);
+    const typename W::V second = middle ? W::load(pixel + W::kBytes) : first;
+    const typename W::V last = W::load(lastPixel);
     typename W::Positions positions(pos, stepX);
-    for (;;) {
-        const typename W::V mask = W::firstLanes(count);
-        const typename W::V q = W::clampedToBand(positions.q());
-        W::maskedStore(
-            pixel, mask,
-            compositeLanes<W>(W::maskedLoad(pixel, mask), q, W::bitsOr(q, lanes.bits(q))));
-        count -= W::kLanes;
-        if (count <= 0) return;
-        pixel += W::kBytes;
+    typename W::Positions lastPositions = positions;
+    lastPositions.skip(wrapMul64(stepX, lastStart));
+    W::store(pixel, clampedStep<W>(first, positions.q(), lanes));
+    if (middle) {
         positions.advance();
+        W::store(pixel + W::kBytes, clampedStep<W>(second, positions.q(), lanes));
+    }
+    if (lastStart > 0) W::store(lastPixel, clampedStep<W>(last, lastPositions.q(), lanes));
+}
+
+// A short span of W::kLanes / 2 to 3 W::kLanes pixels: in steps of half as
+// many lanes (Half) where it is shorter than one step.
+template <class W, class Half, template <class> class LanesOf, class Shader>
+void writeClampedShortSpan(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
+                           const Shader& shader) {
+    if (count < W::kLanes) {
+        writeClampedLanesOverlapping<Half>(pixel, count, pos, stepX, LanesOf<Half>::of(shader));
+    } else {
+        writeClampedLanesOverlapping<W>(pixel, count, pos, stepX, LanesOf<W>::of(shader));
     }
 }
 
@@ -174,20 +198,18 @@ template <class W>
     }
 }
 
-// Short spans of the shaders whose overshoots are the band's ends, where the
-// lanes have masked steps.
+// The lanes of the shaders whose short spans the overlapping steps write.
 template <class W>
-void writeShortSpanWithLanes(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
-                             const PlaneShader& shader) {
-    writeClampedLanesMasked<W>(pixel, count, pos, stepX,
-                               UniformLanes<W>{intensityBits<W>(shader.value)});
-}
+struct PlaneLanesOf {
+    static UniformLanes<W> of(const PlaneShader& shader) {
+        return {intensityBits<W>(shader.value)};
+    }
+};
 
 template <class W>
-void writeShortSpanWithLanes(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
-                             const BandRunShader& shader) {
-    writeClampedLanesMasked<W>(pixel, count, pos, stepX, AllBandRunLanes<W>{*shader.runs});
-}
+struct BandRunLanesOf {
+    static AllBandRunLanes<W> of(const BandRunShader& shader) { return {*shader.runs}; }
+};
 
 template <class W>
 void writeInsideRunWithLanes(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,

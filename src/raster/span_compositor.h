@@ -66,7 +66,7 @@ inline constexpr bool kTakesAvx2Runs = false;
 template <class Shader>
 inline constexpr bool kTakesAvx2Runs<Avx2Spans<Shader>> = true;
 
-// Shaders whose short spans AVX2 writes in masked steps, overshoots and all:
+// Shaders whose short spans AVX2 writes in whole steps, overshoots and all:
 // their overshoots take the band ends' intensities.
 template <class Shader>
 inline constexpr bool kTakesAvx2ShortSpans = false;
@@ -131,12 +131,15 @@ void writeInsideRun(uint8_t* pixel, int32_t count, Position32 pos, Position32 st
 // the band workload, whose spans average 7 pixels, 4 and 12 did worse).
 inline constexpr int32_t kShortSpan = 8;
 
-// Spans that AVX2 writes in up to three masked steps, unaligned, without
-// splitting them by class: below the least, the call and the step's set-up
-// cost more than the plain loop; above the most, aligned steps pay (band
-// workload: 3 and 32 did no better, tiny's 2-pixel spans worse).
+// Spans that AVX2 writes in one or two steps of four pixels or up to three
+// of eight, unaligned and overlapping, without splitting them by class:
+// below the least, the call and the steps' set-up cost more than the plain
+// loop; above the most, aligned steps pay (band workload: 3 and 32 did no
+// better, tiny's 2-pixel spans worse).
 inline constexpr int32_t kAvx2ShortSpanMin = 4;
 inline constexpr int32_t kAvx2ShortSpanMax = 24;
+static_assert(kAvx2ShortSpanMin >= 4 && kAvx2ShortSpanMax <= 24,
+              "the short spans' steps cover one step of four lanes to three of eight");
 
 // The class runs of a span that crosses a band end, in column order.  The walk
 // does not wrap, so positionAfter gives its last position exactly.

@@ -20,8 +20,9 @@ void writeInsideRunAvx2(uint8_t* pixel, int32_t count, Position32 pos, Position3
 // The table has kTablePadding readable bytes past its end.
 void writeInsideRunAvx2(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
                         const TableShader& shader);
-// A short span whose pixels may lie in any class, in masked steps of eight,
-// for the shaders whose overshoots take the band ends' intensities.
+// A short span whose pixels may lie in any class, in whole steps of four or
+// eight pixels, the last one overlapping the one before, for the shaders
+// whose overshoots take the band ends' intensities.
 void writeShortSpanAvx2(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
                         const PlaneShader& shader);
 void writeShortSpanAvx2(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,

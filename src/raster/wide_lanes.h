@@ -68,6 +68,12 @@ struct I32x4 {
             low = _mm_add_epi64(low, step);
             high = _mm_add_epi64(high, step);
         }
+        // Moves every lane on by delta (a multiple of stepX).
+        void skip(Position32 delta) {
+            const V d = _mm_set1_epi64x(delta);
+            low = _mm_add_epi64(low, d);
+            high = _mm_add_epi64(high, d);
+        }
     };
 };
 #endif
@@ -168,7 +174,23 @@ struct I32x8 {
             a = _mm256_add_epi64(a, step);
             b = _mm256_add_epi64(b, step);
         }
+        // Moves every lane on by delta (a multiple of stepX).
+        BEVEL_AVX2 void skip(Position32 delta) {
+            const V d = _mm256_set1_epi64x(delta);
+            a = _mm256_add_epi64(a, d);
+            b = _mm256_add_epi64(b, d);
+        }
     };
+};
+
+// Four lanes inside AVX2 code: SSE2's operations with SSE4.1's clamp and
+// blend.  A type of its own, so that the run loops built over it in the AVX2
+// unit are code of their own, not copies of the baseline ones over I32x4.
+struct I32x4InAvx2 : I32x4 {
+    BEVEL_AVX2 static V select(V mask, V a, V b) { return _mm_blendv_epi8(b, a, mask); }
+    BEVEL_AVX2 static V clampedToBand(V p) {
+        return _mm_min_epi32(_mm_max_epi32(p, _mm_setzero_si128()), _mm_set1_epi32(kBandLast));
+    }
 };
 #endif
 
