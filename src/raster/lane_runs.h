@@ -116,15 +116,26 @@ void writeClampedLanesOverlapping(uint8_t* pixel, int32_t count, Position32 pos,
     if (lastStart > 0) W::store(lastPixel, clampedStep<W>(last, lastPositions.q(), lanes));
 }
 
+// The lanes of the shaders whose short spans the overlapping steps write.
+template <class W>
+UniformLanes<W> shortSpanLanes(const PlaneShader& shader) {
+    return {intensityBits<W>(shader.value)};
+}
+
+template <class W>
+AllBandRunLanes<W> shortSpanLanes(const BandRunShader& shader) {
+    return {*shader.runs};
+}
+
 // A short span of W::kLanes / 2 to 3 W::kLanes pixels: in steps of half as
 // many lanes (Half) where it is shorter than one step.
-template <class W, class Half, template <class> class LanesOf, class Shader>
+template <class W, class Half, class Shader>
 void writeClampedShortSpan(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
                            const Shader& shader) {
     if (count < W::kLanes) {
-        writeClampedLanesOverlapping<Half>(pixel, count, pos, stepX, LanesOf<Half>::of(shader));
+        writeClampedLanesOverlapping<Half>(pixel, count, pos, stepX, shortSpanLanes<Half>(shader));
     } else {
-        writeClampedLanesOverlapping<W>(pixel, count, pos, stepX, LanesOf<W>::of(shader));
+        writeClampedLanesOverlapping<W>(pixel, count, pos, stepX, shortSpanLanes<W>(shader));
     }
 }
 
@@ -197,19 +208,6 @@ template <class W>
         writeInsideRunLanes<W>(pixel, count, pos, stepX, lanes, shader);
     }
 }
-
-// The lanes of the shaders whose short spans the overlapping steps write.
-template <class W>
-struct PlaneLanesOf {
-    static UniformLanes<W> of(const PlaneShader& shader) {
-        return {intensityBits<W>(shader.value)};
-    }
-};
-
-template <class W>
-struct BandRunLanesOf {
-    static AllBandRunLanes<W> of(const BandRunShader& shader) { return {*shader.runs}; }
-};
 
 template <class W>
 void writeInsideRunWithLanes(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,

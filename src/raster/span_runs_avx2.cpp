@@ -46,12 +46,12 @@ void writeInsideRunAvx2(uint8_t* pixel, int32_t count, Position32 pos, Position3
 
 void writeShortSpanAvx2(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
                         const PlaneShader& shader) {
-    writeClampedShortSpan<I32x8, I32x4InAvx2, PlaneLanesOf>(pixel, count, pos, stepX, shader);
+    writeClampedShortSpan<I32x8, I32x4InAvx2>(pixel, count, pos, stepX, shader);
 }
 
 void writeShortSpanAvx2(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
                         const BandRunShader& shader) {
-    writeClampedShortSpan<I32x8, I32x4InAvx2, BandRunLanesOf>(pixel, count, pos, stepX, shader);
+    writeClampedShortSpan<I32x8, I32x4InAvx2>(pixel, count, pos, stepX, shader);
 }
 
 }  // namespace bevel
