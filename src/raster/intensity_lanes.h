@@ -88,6 +88,20 @@ struct AllBandRunLanes {
     }
 };
 
+// The runs of a BandRunShader with exactly one boundary (styles 8, 9 and
+// 10), for short spans: AllBandRunLanes without its loop.
+template <class W>
+struct TwoBandRunLanes {
+    typename W::V firstBits, lastBefore, change;
+    explicit TwoBandRunLanes(const BandRuns& runs)
+        : firstBits(intensityBits<W>(runs.value[0])),
+          lastBefore(W::splat(runs.start[1] - 1)),
+          change(intensityBits<W>(runs.value[0] ^ runs.value[1])) {}
+    typename W::V bits(typename W::V q) const {
+        return W::bitsXor(firstBits, W::bitsAnd(W::greater(q, lastBefore), change));
+    }
+};
+
 // A TableShader's table, read at every lane's position.
 template <class W>
 struct TableLanes {

@@ -127,6 +127,14 @@ AllBandRunLanes<W> shortSpanLanes(const BandRunShader& shader) {
     return {*shader.runs};
 }
 
+// A BandRunShader whose runs have one boundary.
+struct TwoRunBandShader : BandRunShader {};
+
+template <class W>
+TwoBandRunLanes<W> shortSpanLanes(const TwoRunBandShader& shader) {
+    return TwoBandRunLanes<W>(*shader.runs);
+}
+
 // A short span of W::kLanes / 2 to 3 W::kLanes pixels: in steps of half as
 // many lanes (Half) where it is shorter than one step.
 template <class W, class Half, class Shader>

@@ -51,6 +51,11 @@ void writeShortSpanAvx2(uint8_t* pixel, int32_t count, Position32 pos, Position3
 
 void writeShortSpanAvx2(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
                         const BandRunShader& shader) {
+    if (shader.runs->count == 2) {
+        writeClampedShortSpan<I32x8, I32x4InAvx2>(pixel, count, pos, stepX,
+                                                  TwoRunBandShader{shader});
+        return;
+    }
     writeClampedShortSpan<I32x8, I32x4InAvx2>(pixel, count, pos, stepX, shader);
 }
 
