@@ -90,15 +90,20 @@ void writeInsideLanesMasked(uint8_t* pixel, int32_t count, Position32 pos, Posit
 // and overlapping the one before: a pixel written twice comes out the same,
 // since a second test against what the first wrote keeps it.  All steps load
 // before any stores, so that no load waits on an overlapping store.
+//
+// Both are inlined into the span's entry point: called, every step paid for
+// the call and built its lanes' masks again (band style 8: 11 % of its time).
 template <class W, class Lanes>
-typename W::V clampedStep(typename W::V old, typename W::V p, const Lanes& lanes) {
+[[gnu::always_inline]] inline typename W::V clampedStep(typename W::V old, typename W::V p,
+                                                        const Lanes& lanes) {
     const typename W::V q = W::clampedToBand(p);
     return compositeLanes<W>(old, q, W::bitsOr(q, lanes.bits(q)));
 }
 
 template <class W, class Lanes>
-void writeClampedLanesOverlapping(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
-                                  const Lanes& lanes) {
+[[gnu::always_inline]] inline void writeClampedLanesOverlapping(uint8_t* pixel, int32_t count,
+                                                                Position32 pos, Position32 stepX,
+                                                                const Lanes& lanes) {
     const int32_t lastStart = count - W::kLanes;
     const bool middle = count > 2 * W::kLanes;
     uint8_t* const lastPixel = pixel + 4 * lastStart;
