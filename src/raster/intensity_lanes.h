@@ -91,9 +91,9 @@ struct AllBandRunLanes {
 // The runs of a BandRunShader with exactly one boundary (styles 8, 9 and
 // 10), for short spans: AllBandRunLanes without its loop.
 template <class W>
-struct TwoBandRunLanes {
+struct TwoRunBandLanes {
     typename W::V firstBits, lastBefore, change;
-    explicit TwoBandRunLanes(const BandRuns& runs)
+    explicit TwoRunBandLanes(const BandRuns& runs)
         : firstBits(intensityBits<W>(runs.value[0])),
           lastBefore(W::splat(runs.start[1] - 1)),
           change(intensityBits<W>(runs.value[0] ^ runs.value[1])) {}

@@ -136,8 +136,8 @@ AllBandRunLanes<W> shortSpanLanes(const BandRunShader& shader) {
 struct TwoRunBandShader : BandRunShader {};
 
 template <class W>
-TwoBandRunLanes<W> shortSpanLanes(const TwoRunBandShader& shader) {
-    return TwoBandRunLanes<W>(*shader.runs);
+TwoRunBandLanes<W> shortSpanLanes(const TwoRunBandShader& shader) {
+    return TwoRunBandLanes<W>(*shader.runs);
 }
 
 // A short span of W::kLanes / 2 to 3 W::kLanes pixels: in steps of half as
