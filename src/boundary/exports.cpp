@@ -43,6 +43,7 @@ BEVEL_API int32_t BEVEL_CDECL BevelSetTarget(const BevelBitmapInfoHeader* header
     ctx.fill.loops = spanLoopsFor(ctx.processor.avx2);
     ctx.style = selectStyle(normalizeStyle(style));
     setUpLight(ctx.style, azimuthDegrees, tiltDegrees, ctx.light);
+    forgetProfileTable(ctx.fill.profileTable);
     return kSuccess;
 }
 

@@ -3,6 +3,7 @@
 #include "bevel.h"
 #include "raster/scan_converter.h"
 #include "raster/simd_choice.h"
+#include "raster/span_runs_avx2.h"
 #include "raster/span_shaders.h"
 
 namespace bevel {
@@ -63,23 +64,37 @@ uint8_t walkPlain(FillState& fill, const TargetBinding& target, const StyleSetti
     return BEVEL_OK;
 }
 
-// A facet whose box holds this many pixels gets its inside intensities
-// tabulated first: 1024 evaluations of the index formula, against one per
-// pixel and a table read per pixel after that.
-inline constexpr int64_t kTabulatedFacetArea = 4096;
-
 int64_t boxArea(const BoundingBox& box) {
     return int64_t{box.xMax - box.xMin} * int64_t{box.yMax - box.yMin};
 }
 
 template <class Rule>
+void tabulate(SpanLoops loops, const Rule& rule, uint8_t* table) {
+#if defined(BEVEL_SPAN_AVX2)
+    if (loops == SpanLoops::Avx2) return tabulateInsideAvx2(rule, table);
+#else
+    (void)loops;
+#endif
+    tabulateInside(rule, table);
+}
+
+template <class Rule>
 uint8_t walkProfileWith(FillState& fill, const TargetBinding& target, SpanLoops loops,
                         const Rule& rule) {
-    if (boxArea(facetBox(fill)) < kTabulatedFacetArea) return walk(fill, target, rule);
-    tabulateInside(rule, fill.tabulated);
+    ProfileTable& table = fill.profileTable;
+    const int64_t cost = loops == SpanLoops::Avx2 ? kTableCostAvx2 : kTableCost;
+    switch (useOfProfileTable(table, fill.shading.k, boxArea(facetBox(fill)), cost)) {
+        case ProfileTableUse::Formula:
+            return walk(fill, target, rule);
+        case ProfileTableUse::MakeAndRead:
+            tabulate(loops, rule, table.intensities);
+            break;
+        case ProfileTableUse::Read:
+            break;
+    }
     const FacetShading& s = fill.shading;
     return walkWith(fill, target, loops,
-                    TableShader{fill.tabulated, s.outerIntensity, s.innerIntensity});
+                    TableShader{table.intensities, s.outerIntensity, s.innerIntensity});
 }
 
 uint8_t walkProfile(FillState& fill, const TargetBinding& target, SpanLoops loops,

@@ -8,6 +8,7 @@
 #include "raster/convex_walker.h"
 #include "raster/edge_builder.h"
 #include "raster/facet_geometry.h"
+#include "raster/profile_table_reuse.h"
 #include "raster/span_shaders.h"
 #include "raster/target.h"
 #include "shading/shading_state.h"
@@ -35,8 +36,9 @@ struct FillState {
     FacetEdges edges;
     FacetChains chains;
     FacetShading shading;
-    // Profile styles, large facets only: the inside intensity of every position.
-    uint8_t tabulated[kBandPositions + kTablePadding];
+    // Profile styles: the inside intensity of every position, for fills of
+    // one facet factor.
+    ProfileTable profileTable;
 };
 
 // Returns BEVEL_OK (drawn, degenerate or wholly clipped) or the failure code.

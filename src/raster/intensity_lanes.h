@@ -12,6 +12,7 @@
 #include "raster/span_shaders.h"
 #include "raster/wide_lanes.h"
 #include "shading/band_shading.h"
+#include "tables/tables.h"
 
 namespace bevel {
 
@@ -109,6 +110,20 @@ struct TableLanes {
     typename W::V bits(typename W::V q) const { return W::tableBytesHigh(table, q); }
 };
 
+// Inside lanes with the overshoots' own intensities, for steps whose pixels
+// may lie in any class: bits(p, q) takes the unclamped positions p too.
+template <class W, class Inside>
+struct OvershootLanes {
+    Inside inside;
+    typename W::V outerBits, innerBits;
+
+    typename W::V bits(typename W::V p, typename W::V q) const {
+        const typename W::V outer = W::greater(W::splat(0), p);
+        const typename W::V inner = W::greater(p, W::splat(kBandLast));
+        return W::select(outer, outerBits, W::select(inner, innerBits, inside.bits(q)));
+    }
+};
+
 // A TableShader's table where the positions of a step change slowly: see
 // W::windowBytesHigh.  Only whole steps of an inside run, whose positions
 // never wrap, may take it.
@@ -117,6 +132,49 @@ struct TableWindowLanes {
     const uint8_t* table;  // with kTablePadding bytes past its end
     typename W::V bits(typename W::V q) const { return W::windowBytesHigh(table, q); }
 };
+
+// The profile styles' index formula for eight consecutive positions at a
+// time, for making a facet's table of all 1024 (AVX2 only: 32-bit products
+// and the gather).
+
+// The intensity curve at each lane's lighting index, as intensityForIndex
+// reads it.  Every entry from kIntensityCurveFirstFull on is 255, so an index
+// capped three entries before the end reads the same byte, and the gather's
+// four bytes stay inside the curve.
+inline constexpr int32_t kCurveGatherLast = tables::kIntensityCurveLast - 3;
+static_assert(kCurveGatherLast >= tables::kIntensityCurveFirstFull);
+
+template <class W>
+typename W::V curveBits(typename W::V index) {
+    return W::tableBytesHigh(tables::kIntensityCurve, W::clamped(index, 0, kCurveGatherLast));
+}
+
+// LinearProfileShader::inside of positions first to first + 7.
+template <class W>
+typename W::V profileRowBits(const LinearProfileShader& s, int32_t first, typename W::V q) {
+    const typename W::V sum =
+        W::wrapAdd(W::wrapAdd(W::splat(s.kAtZero), W::wrapMul(W::splat(s.kStep), q)),
+                   W::loadEntries(s.normalTable + first));
+    return curveBits<W>(W::shiftRight(sum, s.shift));
+}
+
+// SlopeProfileShader::inside of positions first to first + 7.
+template <class W>
+typename W::V profileRowBits(const SlopeProfileShader& s, int32_t first, typename W::V) {
+    const typename W::V sum = W::wrapAdd(W::wrapMul(W::loadEntries(s.slope + first), W::splat(s.k)),
+                                         W::loadEntries(s.normalTable + first));
+    return curveBits<W>(W::shiftRight(sum, s.shift));
+}
+
+template <class W, class Shader>
+void tabulateInsideLanes(const Shader& shader, uint8_t* table) {
+    static_assert(kBandPositions % W::kLanes == 0);
+    typename W::V q = W::firstPositions();
+    for (int32_t first = 0; first < kBandPositions; first += W::kLanes) {
+        W::storeTopBytes(table + first, profileRowBits<W>(shader, first, q));
+        q = W::wrapAdd(q, W::splat(W::kLanes));
+    }
+}
 
 }  // namespace bevel
 

@@ -83,13 +83,14 @@ void writeInsideLanesMasked(uint8_t* pixel, int32_t count, Position32 pos, Posit
 }
 
 // A span of W::kLanes to 3 W::kLanes pixels, whatever the classes of its
-// pixels, for shaders whose overshoots take the intensities of the band's
-// ends (outer() is inside(0), inner() is inside(kBandLast)): every pixel then
-// is its position clamped to the band, and outer overshoot, clamped to 0,
-// always wins.  Whole steps, not aligned, the last one ending with the span
-// and overlapping the one before: a pixel written twice comes out the same,
-// since a second test against what the first wrote keeps it.  All steps load
-// before any stores, so that no load waits on an overlapping store.
+// pixels: every pixel takes its position clamped to the band, and outer
+// overshoot, clamped to 0, always wins.  Where the overshoots take the
+// intensities of the band's ends (outer() is inside(0), inner() is
+// inside(kBandLast)) the clamped positions pick the intensities too;
+// OvershootLanes pick the overshoots' own by the unclamped ones.  Whole steps, not aligned, the
+// last one ending with the span and overlapping the one before: a pixel written twice comes out the
+// same, since a second test against what the first wrote keeps it.  All steps load before any
+// stores, so that no load waits on an overlapping store.
 //
 // Both are inlined into the span's entry point: called, every step paid for
 // the call and built its lanes' masks again (band style 8: 11 % of its time).
@@ -97,7 +98,13 @@ template <class W, class Lanes>
 [[gnu::always_inline]] inline typename W::V clampedStep(typename W::V old, typename W::V p,
                                                         const Lanes& lanes) {
     const typename W::V q = W::clampedToBand(p);
-    return compositeLanes<W>(old, q, W::bitsOr(q, lanes.bits(q)));
+    typename W::V bits;
+    if constexpr (requires { lanes.bits(p, q); }) {
+        bits = lanes.bits(p, q);
+    } else {
+        bits = lanes.bits(q);
+    }
+    return compositeLanes<W>(old, q, W::bitsOr(q, bits));
 }
 
 template <class W, class Lanes>
@@ -130,6 +137,12 @@ UniformLanes<W> shortSpanLanes(const PlaneShader& shader) {
 template <class W>
 AllBandRunLanes<W> shortSpanLanes(const BandRunShader& shader) {
     return {*shader.runs};
+}
+
+template <class W>
+OvershootLanes<W, TableLanes<W>> shortSpanLanes(const TableShader& shader) {
+    return {
+        {shader.table}, intensityBits<W>(shader.outerValue), intensityBits<W>(shader.innerValue)};
 }
 
 // A BandRunShader whose runs have one boundary.

@@ -66,14 +66,17 @@ inline constexpr bool kTakesAvx2Runs = false;
 template <class Shader>
 inline constexpr bool kTakesAvx2Runs<Avx2Spans<Shader>> = true;
 
-// Shaders whose short spans AVX2 writes in whole steps, overshoots and all:
-// their overshoots take the band ends' intensities.
+// Shaders whose short spans AVX2 writes in whole steps, overshoots and all
+// (profile styles only once their intensities are tabulated: the formula's
+// gathers cost more than the one-pixel loop).
 template <class Shader>
 inline constexpr bool kTakesAvx2ShortSpans = false;
 template <>
 inline constexpr bool kTakesAvx2ShortSpans<Avx2Spans<PlaneShader>> = true;
 template <>
 inline constexpr bool kTakesAvx2ShortSpans<Avx2Spans<BandRunShader>> = true;
+template <>
+inline constexpr bool kTakesAvx2ShortSpans<Avx2Spans<TableShader>> = true;
 
 // Shaders whose inside runs the vector loops write (raster/lane_runs.h).
 template <class Shader>

@@ -13,6 +13,7 @@
 #include "raster/span_shaders.h"
 #include "raster/wide_lanes.h"
 #include "shading/band_shading.h"
+#include "tables/tables.h"
 
 #if defined(BEVEL_RASTER_LANE_RUNS_H) || defined(BEVEL_RASTER_INTENSITY_LANES_H)
 #error "the run loops must first be included inside the AVX2 region"
@@ -42,6 +43,19 @@ void writeInsideRunAvx2(uint8_t* pixel, int32_t count, Position32 pos, Position3
 void writeInsideRunAvx2(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
                         const TableShader& shader) {
     writeInsideRunWithLanes<I32x8>(pixel, count, pos, stepX, shader);
+}
+
+void writeShortSpanAvx2(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
+                        const TableShader& shader) {
+    writeClampedShortSpan<I32x8, I32x4InAvx2>(pixel, count, pos, stepX, shader);
+}
+
+void tabulateInsideAvx2(const LinearProfileShader& shader, uint8_t* table) {
+    tabulateInsideLanes<I32x8>(shader, table);
+}
+
+void tabulateInsideAvx2(const SlopeProfileShader& shader, uint8_t* table) {
+    tabulateInsideLanes<I32x8>(shader, table);
 }
 
 void writeShortSpanAvx2(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,

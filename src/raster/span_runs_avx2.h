@@ -20,13 +20,18 @@ void writeInsideRunAvx2(uint8_t* pixel, int32_t count, Position32 pos, Position3
 // The table has kTablePadding readable bytes past its end.
 void writeInsideRunAvx2(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
                         const TableShader& shader);
+// Every position's inside intensity, eight at a time; the table needs no
+// padding.
+void tabulateInsideAvx2(const LinearProfileShader& shader, uint8_t* table);
+void tabulateInsideAvx2(const SlopeProfileShader& shader, uint8_t* table);
 // A short span whose pixels may lie in any class, in whole steps of four or
-// eight pixels, the last one overlapping the one before, for the shaders
-// whose overshoots take the band ends' intensities.
+// eight pixels, the last one overlapping the one before.
 void writeShortSpanAvx2(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
                         const PlaneShader& shader);
 void writeShortSpanAvx2(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
                         const BandRunShader& shader);
+void writeShortSpanAvx2(uint8_t* pixel, int32_t count, Position32 pos, Position32 stepX,
+                        const TableShader& shader);
 #endif
 
 }  // namespace bevel

@@ -109,15 +109,38 @@ struct I32x8 {
     BEVEL_AVX2 static V greater(V a, V b) { return _mm256_cmpgt_epi32(a, b); }  // signed
     // Each lane's position clamped to the band: 0 for outer overshoot,
     // kBandLast for inner.
-    BEVEL_AVX2 static V clampedToBand(V p) {
-        return _mm256_min_epi32(_mm256_max_epi32(p, _mm256_setzero_si256()),
-                                _mm256_set1_epi32(kBandLast));
-    }
+    BEVEL_AVX2 static V clampedToBand(V p) { return clamped(p, 0, kBandLast); }
     BEVEL_AVX2 static V bitsAnd(V a, V b) { return _mm256_and_si256(a, b); }
     BEVEL_AVX2 static V bitsOr(V a, V b) { return _mm256_or_si256(a, b); }
     BEVEL_AVX2 static V bitsXor(V a, V b) { return _mm256_xor_si256(a, b); }
     // a where the mask's bytes are all ones, b where they are zero.
     BEVEL_AVX2 static V select(V mask, V a, V b) { return _mm256_blendv_epi8(b, a, mask); }
+    BEVEL_AVX2 static V clamped(V v, int32_t low, int32_t high) {
+        return _mm256_min_epi32(_mm256_max_epi32(v, _mm256_set1_epi32(low)),
+                                _mm256_set1_epi32(high));
+    }
+    // Wrapping 32-bit arithmetic, as wrapAdd32 and wrapMul32 do it.
+    BEVEL_AVX2 static V wrapAdd(V a, V b) { return _mm256_add_epi32(a, b); }
+    BEVEL_AVX2 static V wrapMul(V a, V b) { return _mm256_mullo_epi32(a, b); }
+    // Arithmetic shift right, rounding toward minus infinity as >> does.
+    BEVEL_AVX2 static V shiftRight(V a, int shift) {
+        return _mm256_sra_epi32(a, _mm_cvtsi32_si128(shift));
+    }
+    // Eight consecutive 32-bit entries.
+    BEVEL_AVX2 static V loadEntries(const int32_t* p) {
+        return _mm256_loadu_si256(reinterpret_cast<const V*>(p));
+    }
+    BEVEL_AVX2 static V firstPositions() { return _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7); }
+    // The top bytes of the eight lanes, in order, into eight bytes.
+    BEVEL_AVX2 static void storeTopBytes(uint8_t* p, V bits) {
+        const V picked = _mm256_shuffle_epi8(
+            bits, _mm256_setr_epi8(3, 7, 11, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 3,
+                                   7, 11, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
+        const uint32_t low = static_cast<uint32_t>(_mm256_cvtsi256_si32(picked));
+        const uint32_t high = static_cast<uint32_t>(_mm256_extract_epi32(picked, 4));
+        const uint64_t both = uint64_t{low} | (uint64_t{high} << 32);
+        __builtin_memcpy(p, &both, 8);
+    }
     // table[q] of each lane in its top byte: each lane gathers four bytes from
     // its position on, and the shift keeps the first.  The table needs three
     // readable bytes past its last entry.

@@ -10,6 +10,7 @@ namespace bevel::tables {
 
 inline constexpr int kIntensityCurveSize = 16512;  // lighting indexes 0 to 16511
 inline constexpr int kIntensityCurveLast = kIntensityCurveSize - 1;
+inline constexpr int kIntensityCurveFirstFull = 16383;  // from here on every entry is 255
 
 // Intensity byte by lighting index, 16384 x cos(normal, light).
 extern const uint8_t kIntensityCurve[kIntensityCurveSize];

@@ -2,6 +2,7 @@
 // bytes on random spans and random facets of every style.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "raster/edge_builder.h"
 #include "raster/facet_fill.h"
 #include "raster/span_compositor.h"
+#include "raster/span_runs_avx2.h"
 #include "raster/span_shaders.h"
 #include "support/canvas.h"
 #include "support/seeded_cases.h"
@@ -189,6 +191,31 @@ TEST(SpanPaths, RandomSpansOfEveryStyleGiveThePlainPathsBytes) {
     }
 }
 
+#if defined(BEVEL_SPAN_AVX2)
+// The AVX2 tables hold what the formula gives at every position, facet
+// directions longer than a unit (indexes past the curve) included.
+TEST(SpanPaths, Avx2TablesHoldTheFormulasIntensities) {
+    if (!bevel::processorHasAvx2()) GTEST_SKIP() << "no AVX2 here";
+    const int profileStyles[] = {1, 2, 4, 5, 6, 7, 12, 14};
+    for (uint64_t i = 0; i < 400; ++i) {
+        CaseRandom r(i);
+        const FacetRules f = randomFacetRules(r, profileStyles[i % 8]);
+        const bevel::FacetShading& s = f.shading;
+        const bevel::ProfileShader rule{f.style.profile, f.light.profile.normalTable, s.k,
+                                        s.outerIntensity, s.innerIntensity};
+        uint8_t expected[bevel::kBandPositions], actual[bevel::kBandPositions];
+        bevel::tabulateInside(rule, expected);
+        if (f.style.profile->slope != nullptr) {
+            bevel::tabulateInsideAvx2(bevel::SlopeProfileShader::of(rule), actual);
+        } else {
+            bevel::tabulateInsideAvx2(bevel::LinearProfileShader::of(rule), actual);
+        }
+        ASSERT_TRUE(std::equal(expected, expected + bevel::kBandPositions, actual))
+            << "case " << i << ": style " << f.style.style << ", k " << s.k;
+    }
+}
+#endif
+
 // A shader with no lanes and position-dependent intensities takes the
 // scalar loops of the default path.
 struct PositionShader {
@@ -305,6 +332,51 @@ void expectTheSameBytes(uint64_t cases, int32_t smallWidth, int32_t smallHeight,
 
 TEST(SpanPaths, RandomFacetsOfEveryStyleGiveThePlainPathsBytes) {
     expectTheSameBytes(600, 70, 50, 12, PaintWay{true, false}, PaintWay{false, false}, randomFacet);
+}
+
+// Facets in runs of one direction, as along the straight sides of a shape:
+// profile fills of one facet factor share a table of their intensities once
+// the run has spent enough on the formula.
+TEST(SpanPaths, FacetsInRunsOfOneDirectionGiveThePlainPathsBytes) {
+    double nx = 1.0, ny = 0.0;
+    const auto sharingDirections = [&](CaseRandom& r, int32_t width, int32_t height) {
+        RandomFacet f = randomFacet(r, width, height);
+        if (r.chance(10)) {  // the next side
+            const double angle = r.unit() * 6.283185307179586;
+            nx = std::cos(angle);
+            ny = std::sin(angle);
+        }
+        f.nx = nx;
+        f.ny = ny;
+        return f;
+    };
+    expectTheSameBytes(900, 70, 50, 40, PaintWay{true, false}, PaintWay{false, false},
+                       sharingDirections);
+}
+
+// Light from azimuth 90 gives facets of direction (1, 0) the factor 0 at
+// every tilt: only the set-up between them tells apart the tables of two
+// tilts.  The facets are large enough to make a table at once.
+TEST(SpanPaths, ASetUpForgetsTheIntensityTableOfTheLightBefore) {
+    std::vector<RandomFacet> facets;
+    for (int i = 0; i < 6; ++i) {
+        const int32_t x = bevel_test::fx(4.0 * i), side = bevel_test::fx(40.0);
+        facets.push_back({false, {x, 0, x + side, 0, x + side, side, x, side}, 1.0, 0.0});
+    }
+    for (int style : {1, 2, 4, 5, 6, 7, 12, 14}) {
+        bevel_test::Canvas canvas(64, 44), reference(64, 44);
+        const std::vector<uint8_t> firstLight =
+            paint(reference, facets, style, 90.0f, 20.0f, PaintWay{true, false});
+        reference.clear();
+        const std::vector<uint8_t> expected =
+            paint(reference, facets, style, 90.0f, 60.0f, PaintWay{true, false});
+        ASSERT_NE(firstLight, expected) << "style " << style << ": the tilts look alike";
+
+        paint(canvas, facets, style, 90.0f, 20.0f, PaintWay{false, false});
+        canvas.clear();
+        EXPECT_EQ(paint(canvas, facets, style, 90.0f, 60.0f, PaintWay{false, false}), expected)
+            << "style " << style;
+    }
 }
 
 // Facets for the two walks: convex, concave and crossed quads and triangles,
