@@ -193,7 +193,8 @@ TEST(SpanPaths, RandomSpansOfEveryStyleGiveThePlainPathsBytes) {
 
 #if defined(BEVEL_SPAN_AVX2)
 // The AVX2 tables hold what the formula gives at every position, facet
-// directions longer than a unit (indexes past the curve) included.
+// directions longer than a unit (indexes past the curve) and factors whose
+// products wrap included.
 TEST(SpanPaths, Avx2TablesHoldTheFormulasIntensities) {
     if (!bevel::processorHasAvx2()) GTEST_SKIP() << "no AVX2 here";
     const int profileStyles[] = {1, 2, 4, 5, 6, 7, 12, 14};
@@ -201,7 +202,8 @@ TEST(SpanPaths, Avx2TablesHoldTheFormulasIntensities) {
         CaseRandom r(i);
         const FacetRules f = randomFacetRules(r, profileStyles[i % 8]);
         const bevel::FacetShading& s = f.shading;
-        const bevel::ProfileShader rule{f.style.profile, f.light.profile.normalTable, s.k,
+        const int32_t k = r.chance(80) ? s.k : static_cast<int32_t>(r.next());
+        const bevel::ProfileShader rule{f.style.profile, f.light.profile.normalTable, k,
                                         s.outerIntensity, s.innerIntensity};
         uint8_t expected[bevel::kBandPositions], actual[bevel::kBandPositions];
         bevel::tabulateInside(rule, expected);
@@ -211,7 +213,7 @@ TEST(SpanPaths, Avx2TablesHoldTheFormulasIntensities) {
             bevel::tabulateInsideAvx2(bevel::LinearProfileShader::of(rule), actual);
         }
         ASSERT_TRUE(std::equal(expected, expected + bevel::kBandPositions, actual))
-            << "case " << i << ": style " << f.style.style << ", k " << s.k;
+            << "case " << i << ": style " << f.style.style << ", k " << k;
     }
 }
 #endif
