@@ -47,13 +47,21 @@ struct BandLanes {
     }
 };
 
-// BandLanes with exactly one later run.
+// Band runs with exactly one boundary: BandLanes without the loop.  From
+// BandLanes with one later run, or from the runs of styles 8, 9 and 10.
 template <class W>
 struct OneBoundaryLanes {
-    const BandLanes<W>& lanes;
+    typename W::V firstBits, lastBefore, change;
+
+    static OneBoundaryLanes of(const BandLanes<W>& lanes) {
+        return {lanes.firstBits, lanes.lastBefore[0], lanes.change[0]};
+    }
+    static OneBoundaryLanes of(const BandRuns& runs) {
+        return {intensityBits<W>(runs.value[0]), W::splat(runs.start[1] - 1),
+                intensityBits<W>(runs.value[0] ^ runs.value[1])};
+    }
     typename W::V bits(typename W::V q) const {
-        const typename W::V reached = W::greater(q, lanes.lastBefore[0]);
-        return W::bitsXor(lanes.firstBits, W::bitsAnd(reached, lanes.change[0]));
+        return W::bitsXor(firstBits, W::bitsAnd(W::greater(q, lastBefore), change));
     }
 };
 
@@ -86,20 +94,6 @@ struct AllBandRunLanes {
                 v, W::bitsAnd(reached, intensityBits<W>(runs.value[i] ^ runs.value[i - 1])));
         }
         return v;
-    }
-};
-
-// The runs of a BandRunShader with exactly one boundary (styles 8, 9 and
-// 10), for short spans: AllBandRunLanes without its loop.
-template <class W>
-struct TwoRunBandLanes {
-    typename W::V firstBits, lastBefore, change;
-    explicit TwoRunBandLanes(const BandRuns& runs)
-        : firstBits(intensityBits<W>(runs.value[0])),
-          lastBefore(W::splat(runs.start[1] - 1)),
-          change(intensityBits<W>(runs.value[0] ^ runs.value[1])) {}
-    typename W::V bits(typename W::V q) const {
-        return W::bitsXor(firstBits, W::bitsAnd(W::greater(q, lastBefore), change));
     }
 };
 

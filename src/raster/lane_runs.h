@@ -87,10 +87,11 @@ void writeInsideLanesMasked(uint8_t* pixel, int32_t count, Position32 pos, Posit
 // overshoot, clamped to 0, always wins.  Where the overshoots take the
 // intensities of the band's ends (outer() is inside(0), inner() is
 // inside(kBandLast)) the clamped positions pick the intensities too;
-// OvershootLanes pick the overshoots' own by the unclamped ones.  Whole steps, not aligned, the
-// last one ending with the span and overlapping the one before: a pixel written twice comes out the
-// same, since a second test against what the first wrote keeps it.  All steps load before any
-// stores, so that no load waits on an overlapping store.
+// OvershootLanes pick the overshoots' own by the unclamped ones.  Whole
+// steps, not aligned, the last one ending with the span and overlapping the
+// one before: a pixel written twice comes out the same, since a second test
+// against what the first wrote keeps it.  All steps load before any stores,
+// so that no load waits on an overlapping store.
 //
 // Both are inlined into the span's entry point: called, every step paid for
 // the call and built its lanes' masks again (band style 8: 11 % of its time).
@@ -149,8 +150,8 @@ OvershootLanes<W, TableLanes<W>> shortSpanLanes(const TableShader& shader) {
 struct TwoRunBandShader : BandRunShader {};
 
 template <class W>
-TwoRunBandLanes<W> shortSpanLanes(const TwoRunBandShader& shader) {
-    return TwoRunBandLanes<W>(*shader.runs);
+OneBoundaryLanes<W> shortSpanLanes(const TwoRunBandShader& shader) {
+    return OneBoundaryLanes<W>::of(*shader.runs);
 }
 
 // A short span of W::kLanes / 2 to 3 W::kLanes pixels: in steps of half as
@@ -229,7 +230,7 @@ template <class W>
     if (lanes.count == 0) {
         writeInsideRunLanes<W>(pixel, count, pos, stepX, UniformLanes<W>{lanes.firstBits}, shader);
     } else if (lanes.count == 1) {
-        writeInsideRunLanes<W>(pixel, count, pos, stepX, OneBoundaryLanes<W>{lanes}, shader);
+        writeInsideRunLanes<W>(pixel, count, pos, stepX, OneBoundaryLanes<W>::of(lanes), shader);
     } else {
         writeInsideRunLanes<W>(pixel, count, pos, stepX, lanes, shader);
     }
