@@ -4,7 +4,7 @@
 // plain copy of the same points as the baseline in the same run.
 #include <benchmark/benchmark.h>
 
-#include "bevelhost/outline_cleaning.h"
+#include "geometry/outline_cleaning.h"
 
 namespace {
 

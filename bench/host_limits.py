@@ -5,7 +5,7 @@ Writes one input at each limit (the largest canvas, the most points, the
 most facets, the largest shape file) into a temporary directory, renders it
 under /usr/bin/time -v and prints a table for the README.
 
-    python3 bench/host_limits.py build/default/tools/bevel-render [NAME-PART]
+    python3 bench/host_limits.py build/default/cli/bevel-render [NAME-PART]
 """
 import json
 import math

@@ -9,7 +9,7 @@ nearest side line within its corner bisectors).  Prints the mean and the
 largest difference in pixels over the band, and the share of the error near
 the concave corners.
 
-    bench/star_chisel_error.py build/default/tools/bevel-render [bevel-render options]
+    bench/star_chisel_error.py build/default/cli/bevel-render [bevel-render options]
 
 Needs numpy and Pillow (Debian's python3-numpy and python3-pil).
 """

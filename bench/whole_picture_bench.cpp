@@ -27,7 +27,7 @@
 #include "bevelhost/render.h"
 #include "bevelhost/sampled_map.h"
 #include "bevelhost/work_limits.h"
-#include "png_writer.h"
+#include "bevelhost/png_writer.h"
 
 namespace {
 

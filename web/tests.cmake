@@ -8,7 +8,7 @@ set(BEVEL_NATIVE_RENDER "" CACHE FILEPATH
 if(NOT BEVEL_NATIVE_RENDER)
   # A host build of the same sources, outside the WebAssembly toolchain.
   set(BEVEL_NATIVE_DIR ${CMAKE_CURRENT_BINARY_DIR}/native)
-  set(BEVEL_NATIVE_RENDER ${BEVEL_NATIVE_DIR}/tools/bevel-render)
+  set(BEVEL_NATIVE_RENDER ${BEVEL_NATIVE_DIR}/cli/bevel-render)
   add_test(NAME "native bevel-render for the page test"
            COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DBINARY_DIR=${BEVEL_NATIVE_DIR}
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/build_native_render.cmake)

@@ -212,7 +212,7 @@ TEST_F(Cli, RendersAndReplacesTheOutputWhole) {
 TEST_F(Cli, ManPageDescribesEveryOption) {
     const Outcome help = run({"--help"});
     ASSERT_EQ(help.exitCode, 0);
-    std::string man = readFile(fs::path(BEVEL_SOURCE_DIR) / "tools/bevel-render/bevel-render.1");
+    std::string man = readFile(fs::path(BEVEL_SOURCE_DIR) / "cli/bevel-render.1");
     for (size_t at; (at = man.find("\\-")) != std::string::npos;) man.replace(at, 2, "-");
     int options = 0;
     for (size_t at = 0; (at = help.out.find("  --", at)) != std::string::npos; ++options) {
@@ -557,7 +557,7 @@ TEST_F(Cli, CompressionChangesOnlyTheFileSize) {
 // rendered again, every pixel is the same.
 TEST_F(Cli, CommittedExamplesComeFromTheCommittedCode) {
     const fs::path examples = fs::path(BEVEL_SOURCE_DIR) / "examples";
-    const fs::path script = fs::path(BEVEL_SOURCE_DIR) / "tools" / "render-examples.sh";
+    const fs::path script = fs::path(BEVEL_SOURCE_DIR) / "examples" / "render.sh";
     const std::string command =
         "bash '" + script.string() + "' '" BEVEL_RENDER_PATH "' '" + dir_.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;

@@ -10,7 +10,7 @@
 
 #include "bevelhost/demo_shapes.h"
 #include "bevelhost/error.h"
-#include "bevelhost/fill_rules.h"
+#include "geometry/fill_rules.h"
 #include "bevelhost/path.h"
 #include "host_support.h"
 

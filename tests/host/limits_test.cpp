@@ -12,7 +12,7 @@
 #include "bevelhost/error.h"
 #include "bevelhost/facets.h"
 #include "bevelhost/numbers.h"
-#include "bevelhost/outline_cleaning.h"
+#include "geometry/outline_cleaning.h"
 #include "bevelhost/path.h"
 #include "bevelhost/work_limits.h"
 #include "host_support.h"

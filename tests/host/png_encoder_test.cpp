@@ -1,7 +1,7 @@
 // bevel-render's PNG encoder: every compression gives back the pixels it
 // was given, also for 16-bit maps and pictures of many compressed chunks,
 // and the same bytes on one thread as on many.
-#include "png_encoder.h"
+#include "bevelhost/png_encoder.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

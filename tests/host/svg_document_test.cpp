@@ -1,6 +1,6 @@
 // SVG files read into shapes: the elements against the same outlines
 // written as path data by hand, the canvas, and what is left out.
-#include "bevelhost/svg_document.h"
+#include "input/svg_document.h"
 
 #include <gtest/gtest.h>
 

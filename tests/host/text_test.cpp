@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bevelhost/error.h"
-#include "bevelhost/font_lookup.h"
+#include "input/font_lookup.h"
 
 namespace {
 

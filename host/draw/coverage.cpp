@@ -1,0 +1,136 @@
+#include "bevelhost/coverage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "bevelhost/numbers.h"
+#include "bevelhost/parallel.h"
+#include "draw/filled_spans.h"
+
+namespace bevelhost {
+
+namespace {
+
+using spans::Crossing;
+using spans::Edge;
+using spans::edgesOf;
+using spans::filledSpans;
+
+// Sub-rows per pixel row for the antialiased alpha; spans are exact in x.
+constexpr int kSubRows = 16;
+
+// Fewer rows than this are not worth a thread.
+constexpr int kRowsPerThread = 64;
+
+// Rows in one group of the edge bins.
+constexpr int kGroupRows = 64;
+
+// Rows [firstRow, endRow) within one group, from the group's edges (sorted
+// by their tops), in the order one pass over all rows would hold them.
+void coverRows(FillRule rule, const std::vector<const Edge*>& edges, int width, int firstRow,
+               int endRow, uint8_t* insideRows, uint8_t* alphaRows) {
+    std::vector<const Edge*> active;
+    std::vector<Crossing> scratch;
+    std::vector<double> rowCoverage(static_cast<size_t>(width));
+    size_t nextEdge = 0;
+
+    for (int y = firstRow; y < endRow; ++y) {
+        const double rowTop = y;
+        const double rowBottom = y + 1.0;
+        std::erase_if(active, [&](const Edge* e) { return e->bottom.y < rowTop; });
+        while (nextEdge < edges.size() && edges[nextEdge]->top.y < rowBottom) {
+            if (edges[nextEdge]->bottom.y >= rowTop) active.push_back(edges[nextEdge]);
+            ++nextEdge;
+        }
+        if (active.empty()) continue;
+
+        const size_t rowStart = static_cast<size_t>(y - firstRow) * width;
+        if (insideRows) {
+            uint8_t* inside = insideRows + rowStart;
+            filledSpans(active, y + 0.5, rule, scratch, [&](double x0, double x1) {
+                const spans::Columns c = spans::centresWithin(x0, x1, width);
+                for (int i = c.first; i < c.end; ++i) inside[i] = 1;
+            });
+        }
+
+        std::fill(rowCoverage.begin(), rowCoverage.end(), 0.0);
+        for (int s = 0; s < kSubRows; ++s) {
+            const double sy = y + (s + 0.5) / kSubRows;
+            filledSpans(active, sy, rule, scratch, [&](double x0, double x1) {
+                x0 = std::max(x0, 0.0);
+                x1 = std::min(x1, static_cast<double>(width));
+                if (x0 >= x1) return;
+                const int i0 = integerFrom<int>(x0);
+                const int i1 = std::min(width - 1, integerFrom<int>(x1));
+                for (int i = i0; i <= i1; ++i) {
+                    const double overlap =
+                        std::min(x1, i + 1.0) - std::max(x0, static_cast<double>(i));
+                    if (overlap > 0.0) rowCoverage[i] += overlap;
+                }
+            });
+        }
+        uint8_t* alpha = alphaRows + rowStart;
+        for (int i = 0; i < width; ++i) {
+            const double a = std::round(255.0 * rowCoverage[i] / kSubRows);
+            alpha[i] = integerFrom<uint8_t>(std::clamp(a, 0.0, 255.0));
+        }
+    }
+}
+
+}  // namespace
+
+struct CoverageRows::Edges {
+    std::vector<Edge> all;
+    // The edges that meet each group's rows, sorted by their tops.
+    std::vector<std::vector<const Edge*>> groups;
+};
+
+CoverageRows::CoverageRows(const Shape& shape, int width, int height)
+    : rule_(shape.fillRule), width_(width), height_(height) {
+    auto edges = std::make_unique<Edges>();
+    edges->all = edgesOf(shape);
+    const int groups = (std::max(height, 0) + kGroupRows - 1) / kGroupRows;
+    edges->groups.resize(static_cast<size_t>(groups));
+    for (const Edge& e : edges->all) {
+        // Rows y with e.top.y < y + 1 and e.bottom.y >= y.
+        const double top = std::clamp(std::floor(e.top.y), 0.0, static_cast<double>(height));
+        const double bottom = std::clamp(std::floor(e.bottom.y), -1.0, height - 1.0);
+        if (bottom < top) continue;
+        const int first = integerFrom<int>(top) / kGroupRows;
+        const int last = integerFrom<int>(bottom) / kGroupRows;
+        for (int g = first; g <= last; ++g) edges->groups[static_cast<size_t>(g)].push_back(&e);
+    }
+    edges_ = std::move(edges);
+}
+
+CoverageRows::~CoverageRows() = default;
+
+void CoverageRows::cover(int firstRow, int endRow, uint8_t* inside, uint8_t* alpha) const {
+    firstRow = std::max(firstRow, 0);
+    endRow = std::min(endRow, height_);
+    for (int start = firstRow; start < endRow;) {
+        const int group = start / kGroupRows;
+        const int stop = std::min(endRow, (group + 1) * kGroupRows);
+        const size_t offset = static_cast<size_t>(start - firstRow) * width_;
+        coverRows(rule_, edges_->groups[static_cast<size_t>(group)], width_, start, stop,
+                  inside ? inside + offset : nullptr, alpha + offset);
+        start = stop;
+    }
+}
+
+Coverage computeCoverage(const Shape& shape, int width, int height) {
+    Coverage cov;
+    cov.width = width;
+    cov.height = height;
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    cov.inside.assign(count, 0);
+    cov.alpha.assign(count, 0);
+    const CoverageRows rows(shape, width, height);
+    forEachRange(height, kRowsPerThread, [&](int firstRow, int endRow) {
+        const size_t offset = static_cast<size_t>(firstRow) * width;
+        rows.cover(firstRow, endRow, &cov.inside[offset], &cov.alpha[offset]);
+    });
+    return cov;
+}
+
+}  // namespace bevelhost

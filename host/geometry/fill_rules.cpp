@@ -1,0 +1,320 @@
+#include "geometry/fill_rules.h"
+
+#include <algorithm>
+#include <boost/polygon/polygon.hpp>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+
+#include "bevelhost/error.h"
+#include "bevelhost/fixed16.h"
+#include "bevelhost/numbers.h"
+
+namespace bevelhost {
+
+// The one property of the sweep: which rule turns a winding number into
+// filled.  Its value travels with every edge, so the count test below can
+// read it.
+struct FillProperty {
+    FillRule rule;
+    friend bool operator==(FillProperty a, FillProperty b) { return a.rule == b.rule; }
+    friend bool operator<(FillProperty a, FillProperty b) { return a.rule < b.rule; }
+    friend bool operator>(FillProperty a, FillProperty b) { return b < a; }
+    friend bool operator!=(FillProperty a, FillProperty b) { return !(a == b); }
+};
+
+}  // namespace bevelhost
+
+namespace boost::polygon {
+
+// Boost.Polygon's sweep keeps the exact winding count of every region and
+// calls a region filled where the count is positive.  For this one property
+// type the fill rules decide instead: nonzero for any count but 0, even-odd
+// for odd counts.
+template <>
+inline void
+scanline<int, bevelhost::FillProperty, std::vector<bevelhost::FillProperty>>::set_unique_property(
+    std::vector<bevelhost::FillProperty>& filled, const property_map& counts) {
+    filled.clear();
+    for (const auto& [property, count] : counts) {
+        const bool in =
+            property.rule == bevelhost::FillRule::NonZero ? count != 0 : (count & 1) != 0;
+        if (in) filled.push_back(property);
+    }
+}
+
+}  // namespace boost::polygon
+
+namespace bevelhost {
+
+namespace {
+
+namespace gtl = boost::polygon;
+using GridPoint = gtl::point_data<int>;
+using HalfEdge = std::pair<GridPoint, GridPoint>;
+
+// Keeps an edge of the sweep's result wherever filled meets unfilled,
+// oriented with the filled side as the polygon set expects it.
+struct BoundaryOutput {
+    template <typename Result, typename Key>
+    void operator()(Result& result, const HalfEdge& edge, const Key& left, const Key& right) {
+        if (left.empty() == right.empty()) return;
+        std::pair<HalfEdge, int> element{edge, 1};
+        if (edge.second < edge.first) element.second = -element.second;
+        if (gtl::scanline_base<int>::is_vertical(edge)) element.second = -element.second;
+        if (left.empty()) element.second = -element.second;
+        result.insert_clean(element);
+    }
+};
+
+using Sweep = gtl::property_merge<int, FillProperty, std::vector<FillProperty>, BoundaryOutput>;
+
+int toGrid(double v, size_t contour) {
+    if (!std::isfinite(v))
+        throw Error("non-finite coordinate in contour " + std::to_string(contour));
+    if (std::abs(v) > kMaxCoordinate) (void)toFixed16(v);  // reports the range error
+    return integerFrom<int>(std::nearbyint(v * kFillGridPerPixel));
+}
+
+// One edge as the sweep takes it: from its larger to its smaller end, with
+// the winding it adds, the same encoding as Boost.Polygon's own polygon
+// insertion of a counter-clockwise polygon.
+void addEdge(Sweep& sweep, GridPoint from, GridPoint to, FillRule rule) {
+    int winding = 1;
+    if (from < to) {
+        std::swap(from, to);
+        winding = -winding;
+    }
+    if (from.x() == to.x()) winding = -winding;
+    sweep.get_property_merge_data().push_back({{from, to}, {FillProperty{rule}, winding}});
+}
+
+std::vector<GridPoint> gridPointsOf(const Contour& c, size_t contour) {
+    std::vector<GridPoint> grid;
+    grid.reserve(c.size());
+    for (Point p : c) grid.emplace_back(toGrid(p.x, contour), toGrid(p.y, contour));
+    return grid;
+}
+
+// The set's edges, each as often as it counts, directed so that the filled
+// side is on the left.  The set keeps an edge from its smaller end with a
+// count whose sign gives the direction, the other way round for vertical
+// edges.
+std::vector<HalfEdge> directedEdges(const gtl::polygon_set_data<int>& set) {
+    std::vector<HalfEdge> edges;
+    for (const auto& [edge, count] : set) {
+        const bool forward = (count > 0) != gtl::scanline_base<int>::is_vertical(edge);
+        const HalfEdge directed = forward ? edge : HalfEdge{edge.second, edge.first};
+        for (int n = count < 0 ? -count : count; n > 0; --n) edges.push_back(directed);
+    }
+    std::sort(edges.begin(), edges.end());
+    return edges;
+}
+
+std::int64_t crossOf(GridPoint o, GridPoint a, GridPoint b) {
+    const std::int64_t ax = std::int64_t{a.x()} - o.x(), ay = std::int64_t{a.y()} - o.y();
+    const std::int64_t bx = std::int64_t{b.x()} - o.x(), by = std::int64_t{b.y()} - o.y();
+    return ax * by - ay * bx;
+}
+
+// How far `out` turns clockwise from `back`, both leaving v, in (0, 2 pi].
+double clockwiseTurn(GridPoint v, GridPoint back, GridPoint out) {
+    const double bx = double(back.x()) - v.x(), by = double(back.y()) - v.y();
+    const double ox = double(out.x()) - v.x(), oy = double(out.y()) - v.y();
+    const double turn = std::atan2(ox * by - oy * bx, ox * bx + oy * by);
+    return turn > 0.0 ? turn : turn + 2.0 * 3.14159265358979323846;
+}
+
+// The unused edge leaving the end of `arriving` that turns least clockwise
+// from the way back: at a vertex where filled wedges meet, the one that
+// bounds the same wedge, so that loops touch there without crossing.
+// edges.size() when there is none.
+size_t nextEdge(const std::vector<HalfEdge>& edges, const std::vector<bool>& used,
+                const HalfEdge& arriving) {
+    const GridPoint v = arriving.second;
+    auto first =
+        std::lower_bound(edges.begin(), edges.end(), HalfEdge{v, GridPoint{INT_MIN, INT_MIN}});
+    size_t best = edges.size();
+    double bestTurn = 0.0;
+    for (auto it = first; it != edges.end() && it->first == v; ++it) {
+        const size_t i = static_cast<size_t>(it - edges.begin());
+        if (used[i]) continue;
+        const double turn = clockwiseTurn(v, arriving.first, it->second);
+        if (best == edges.size() || turn < bestTurn) {
+            best = i;
+            bestTurn = turn;
+        }
+    }
+    return best;
+}
+
+// A closed loop on the grid as a contour from its largest point (by x, then
+// y), as Boost.Polygon's own polygons start; points on a straight run
+// between their neighbours are dropped.
+Contour contourOf(std::vector<GridPoint> loop) {
+    std::rotate(loop.begin(), std::max_element(loop.begin(), loop.end()), loop.end());
+    Contour c;
+    const size_t n = loop.size();
+    for (size_t i = 0; i < n; ++i) {
+        const GridPoint prev = loop[(i + n - 1) % n], p = loop[i], next = loop[(i + 1) % n];
+        if (crossOf(prev, p, next) == 0 &&
+            (std::int64_t{p.x()} - prev.x()) * (std::int64_t{next.x()} - p.x()) +
+                    (std::int64_t{p.y()} - prev.y()) * (std::int64_t{next.y()} - p.y()) >
+                0) {
+            continue;
+        }
+        c.push_back({p.x() / kFillGridPerPixel, p.y() / kFillGridPerPixel});
+    }
+    return c;
+}
+
+std::uint64_t keyOf(GridPoint p) {
+    return std::uint64_t{static_cast<std::uint32_t>(p.x())} << 32 |
+           static_cast<std::uint32_t>(p.y());
+}
+
+// The filled area's boundary as simple closed loops, traced here rather than
+// by Boost.Polygon's polygon formation: where intersections were rounded to
+// the grid among long, nearly parallel edges, that formation can meet a
+// vertex it cannot close, and then it drops the outline and leaks its pieces
+// (the facets fuzz target's leak inputs).  Here a chain that does not close
+// is left out, and nothing is held beyond the call.  Where a chain comes back
+// to one of its own points, the loop since that point is a contour of its
+// own, so that areas or holes touching at a point keep their own outlines,
+// as Boost.Polygon's polygons do.
+std::vector<Contour> contoursOf(const gtl::polygon_set_data<int>& filled) {
+    const std::vector<HalfEdge> edges = directedEdges(filled);
+    std::vector<bool> used(edges.size(), false);
+    std::vector<Contour> out;
+    std::vector<GridPoint> chain;
+    std::unordered_map<std::uint64_t, size_t> inChain;  // a point's index in the chain
+    for (size_t start = 0; start < edges.size(); ++start) {
+        if (used[start]) continue;
+        used[start] = true;
+        chain.assign(1, edges[start].first);
+        inChain.clear();
+        inChain[keyOf(chain[0])] = 0;
+        for (size_t at = start;;) {
+            const GridPoint w = edges[at].second;
+            const auto seen = inChain.find(keyOf(w));
+            if (seen == inChain.end()) {
+                inChain[keyOf(w)] = chain.size();
+                chain.push_back(w);
+            } else {
+                const size_t k = seen->second;
+                const std::vector<GridPoint> loop(chain.begin() + static_cast<std::ptrdiff_t>(k),
+                                                  chain.end());
+                Contour c = contourOf(loop);
+                if (c.size() >= 3) out.push_back(std::move(c));
+                for (size_t i = k + 1; i < chain.size(); ++i) inChain.erase(keyOf(chain[i]));
+                chain.resize(k + 1);
+                if (k == 0) break;  // back at the start: the chain is closed
+            }
+            const size_t next = nextEdge(edges, used, edges[at]);
+            if (next == edges.size()) break;  // an open chain: left out
+            used[next] = true;
+            at = next;
+        }
+    }
+    return out;
+}
+
+// Boost.Polygon's sweep wants edges that meet only at their ends.  Its
+// intersection pass splits them where they cross, rounding each crossing
+// to the grid; among long, nearly parallel edges the rounded pieces can
+// cross again, and then the sweep's order of edges breaks (it has lost and
+// leaked parts of its own structure on fuzz inputs).  So the pass runs
+// again until it splits nothing more, at most a few times.
+constexpr int kMaxIntersectionPasses = 8;
+
+void splitUntilNoded(Sweep& sweep) {
+    auto& edges = sweep.get_property_merge_data();
+    if (edges.empty()) return;  // the pass reads a first edge
+    for (int pass = 0; pass < kMaxIntersectionPasses; ++pass) {
+        std::remove_reference_t<decltype(edges)> split;
+        gtl::line_intersection<int>::validate_scan(split, edges.begin(), edges.end());
+        const bool unchanged = split.size() == edges.size();
+        edges.swap(split);
+        if (unchanged) return;
+    }
+}
+
+std::vector<Contour> resolved(Sweep& sweep) {
+    splitUntilNoded(sweep);
+    gtl::polygon_set_data<int> filled;
+    sweep.merge(filled);
+    return contoursOf(filled);
+}
+
+void addContours(Sweep& sweep, const std::vector<Contour>& contours, FillRule rule) {
+    for (size_t k = 0; k < contours.size(); ++k) {
+        const std::vector<GridPoint> grid = gridPointsOf(contours[k], k + 1);
+        for (size_t i = 0; i < grid.size(); ++i) {
+            const GridPoint a = grid[i];
+            const GridPoint b = grid[(i + 1) % grid.size()];
+            if (a != b) addEdge(sweep, a, b, rule);
+        }
+    }
+}
+
+// Resolved areas (outer contours positive, holes negative) and polygons
+// turned to positive area wind 0 nowhere they cover, so the nonzero rule
+// over any of them together is their union.
+std::vector<Contour> unionOf(const std::vector<Contour>& contours) {
+    Sweep sweep;
+    addContours(sweep, contours, FillRule::NonZero);
+    return resolved(sweep);
+}
+
+// Polygons united a run at a time, then the runs' areas two at a time.  The
+// sweep tests every pair of edges whose x ranges overlap, so one sweep over
+// thousands of polygons piled up in one place costs their square; a run's
+// union keeps only its outline, so the long edges shared by neighbouring
+// polygons drop out early.
+constexpr size_t kPolygonsPerRun = 4;
+
+std::vector<Contour> unitedRuns(std::vector<std::vector<Contour>> areas) {
+    while (areas.size() > 1) {
+        std::vector<std::vector<Contour>> merged((areas.size() + 1) / 2);
+        for (size_t i = 0; i < areas.size(); i += 2) {
+            merged[i / 2] = std::move(areas[i]);
+            if (i + 1 < areas.size()) {
+                for (Contour& c : areas[i + 1]) merged[i / 2].push_back(std::move(c));
+                merged[i / 2] = unionOf(merged[i / 2]);
+            }
+        }
+        areas = std::move(merged);
+    }
+    return areas.empty() ? std::vector<Contour>{} : std::move(areas.front());
+}
+
+}  // namespace
+
+std::vector<Contour> filledBoundary(const Shape& shape) {
+    Sweep sweep;
+    addContours(sweep, shape.contours, shape.fillRule);
+    return resolved(sweep);
+}
+
+std::vector<Contour> unitedArea(const std::vector<Contour>& boundary,
+                                const std::vector<Contour>& polygons) {
+    std::vector<std::vector<Contour>> areas;
+    areas.reserve(polygons.size() / kPolygonsPerRun + 2);
+    for (size_t i = 0; i < polygons.size(); i += kPolygonsPerRun) {
+        std::vector<Contour> run;
+        for (size_t k = i; k < std::min(polygons.size(), i + kPolygonsPerRun); ++k) {
+            Contour p = polygons[k];
+            if (signedArea(p) < 0.0) std::reverse(p.begin(), p.end());
+            run.push_back(std::move(p));
+        }
+        areas.push_back(unionOf(run));
+    }
+    areas.push_back(boundary);
+    return unitedRuns(std::move(areas));
+}
+
+}  // namespace bevelhost

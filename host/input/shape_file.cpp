@@ -1,0 +1,216 @@
+#include "bevelhost/shape_file.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "input/bounded_json.h"
+#include "bevelhost/error.h"
+#include "bevelhost/numbers.h"
+#include "bevelhost/path.h"
+#include "input/svg_document.h"
+#include "bevelhost/work_limits.h"
+
+namespace bevelhost {
+
+namespace {
+
+using nlohmann::json;
+
+struct Reader {
+    const std::string& source;
+    size_t points = 0;  // in the contours read so far
+
+    [[noreturn]] void fail(const std::string& what) const { throw Error(source + ": " + what); }
+
+    double number(const json& v, const std::string& where) const {
+        if (!v.is_number()) fail(where + " is not a number");
+        const double d = v.get<double>();
+        if (!std::isfinite(d)) fail(where + " is not a finite number");
+        return d;
+    }
+
+    double coordinate(const json& v, const std::string& where) const {
+        const double d = number(v, where);
+        if (!withinInputRange({d, 0.0})) {
+            fail(where + ": " + inputRangeProblem({d, 0.0}));
+        }
+        return d;
+    }
+
+    Contour polyline(const json& list, const std::string& where) {
+        if (list.size() > kMaxShapePoints - points) fail(tooManyPointsText());
+        Contour c;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string at = where + ", point " + std::to_string(i + 1);
+            const json& p = list[i];
+            if (!p.is_array() || p.size() != 2) fail(at + " is not an [x, y] pair");
+            c.push_back({coordinate(p[0], at + " x"), coordinate(p[1], at + " y")});
+        }
+        if (c.size() < 3) fail(where + " has fewer than 3 points");
+        return c;
+    }
+
+    void add(Contour c, Shape& shape) {
+        points += c.size();
+        shape.contours.push_back(std::move(c));
+    }
+
+    void contours(const json& list, double tolerance, Shape& shape) {
+        if (!list.is_array() || list.empty()) fail("\"contours\" must be a non-empty array");
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string where = "contour " + std::to_string(i + 1);
+            if (list[i].is_string()) {
+                try {
+                    for (auto& c : parseSvgPath(list[i].get<std::string>(), tolerance,
+                                                kMaxShapePoints - points)) {
+                        add(std::move(c), shape);
+                    }
+                } catch (const Error& e) {
+                    fail(where + ": " + e.what());
+                }
+            } else if (list[i].is_array()) {
+                add(polyline(list[i], where), shape);
+            } else {
+                fail(where + " must be a list of points or a path string");
+            }
+        }
+    }
+
+    int canvasSide(const json& v, const char* name) const {
+        const double d = number(v, std::string("canvas ") + name);
+        if (d != std::floor(d) || d < 1 || d > kMaxCanvasSide) {
+            fail(std::string("canvas ") + name + " must be a whole number 1 to " +
+                 std::to_string(kMaxCanvasSide));
+        }
+        return integerFrom<int>(d);
+    }
+};
+
+std::string tooLargeText() {
+    return "larger than " + std::to_string(kMaxShapeFileBytes >> 20) + " MiB";
+}
+
+std::string readWhole(const std::string& path, const Reader& r) {
+    std::ifstream file;
+    if (path != "-") {
+        file.open(path, std::ios::binary);
+        if (!file) throw Error("cannot read shape file '" + path + "': " + std::strerror(errno));
+        // The size is checked before the file is read, and the reading stops
+        // at the limit too, in case the file grows meanwhile or is not a
+        // plain file.
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(path, ec);
+        if (!ec && size > kMaxShapeFileBytes) r.fail(tooLargeText());
+    }
+    std::istream& in = path == "-" ? std::cin : file;
+    std::string text;
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+        if (text.size() > kMaxShapeFileBytes) r.fail(tooLargeText());
+    }
+    if (in.bad()) r.fail(std::strerror(errno));
+    return text;
+}
+
+// XML starts with "<" after any blanks and byte-order mark; JSON cannot.
+bool looksLikeXml(const std::string& text) {
+    size_t i = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    return i < text.size() && text[i] == '<';
+}
+
+ShapeFile shapeFromSvg(const std::string& text, double tolerance, const std::string& name,
+                       const Reader& r) {
+    SvgDocument doc;
+    try {
+        doc = readSvgDocument(text, tolerance);
+    } catch (const Error& e) {
+        r.fail(e.what());
+    }
+    ShapeFile file;
+    file.shape = std::move(doc.shape);
+    if (doc.width && doc.height) {
+        // A canvas of a fraction of a pixel more takes the whole pixel.
+        const double w = std::ceil(*doc.width - 1e-9), h = std::ceil(*doc.height - 1e-9);
+        if (!(w >= 1 && w <= kMaxCanvasSide && h >= 1 && h <= kMaxCanvasSide)) {
+            r.fail("the canvas of " + shortNumber(*doc.width) + " x " + shortNumber(*doc.height) +
+                   " pixels is beyond 1 to " + std::to_string(kMaxCanvasSide));
+        }
+        file.canvasWidth = integerFrom<int>(w);
+        file.canvasHeight = integerFrom<int>(h);
+    }
+    if (!doc.unread.empty()) file.warnings.push_back(name + ": not read: " + doc.unread);
+    return file;
+}
+
+}  // namespace
+
+JsonBounds shapeFileBounds() {
+    // The format nests four deep (object, contours, contour, point), and a
+    // point is three JSON values (its array and two numbers).
+    return {4, 3 * kMaxShapePoints + 64,
+            "more than " + std::to_string(kMaxShapePoints) + " points can need"};
+}
+
+ShapeFile loadShapeFile(const std::string& path, double tolerance) {
+    const std::string name = path == "-" ? "standard input" : path;
+    const std::string source = path == "-" ? name : "shape file '" + path + "'";
+    return shapeFromText(readWhole(path, Reader{source}), tolerance, name);
+}
+
+ShapeFile shapeFromText(const std::string& text, double tolerance, const std::string& name) {
+    if (looksLikeXml(text)) {
+        const std::string source =
+            name == "standard input" ? "SVG on " + name : "SVG file '" + name + "'";
+        return shapeFromSvg(text, tolerance, name, Reader{source});
+    }
+    const std::string source = name == "standard input" ? name : "shape file '" + name + "'";
+    return shapeFromJsonText(text, tolerance, source);
+}
+
+ShapeFile shapeFromJsonText(std::string_view text, double tolerance, const std::string& source) {
+    const Reader r{source};
+    if (text.size() > kMaxShapeFileBytes) r.fail(tooLargeText());
+    json doc;
+    try {
+        doc = parseBoundedJson(text, shapeFileBounds(), source);
+    } catch (const json::exception& e) {
+        r.fail(e.what());
+    }
+    return shapeFromDocument(doc, tolerance, source);
+}
+
+ShapeFile shapeFromDocument(const json& doc, double tolerance, const std::string& source) {
+    Reader r{source};
+    if (!doc.is_object()) r.fail("the top level must be an object");
+
+    ShapeFile file;
+    if (doc.contains("fill_rule")) {
+        const json& rule = doc["fill_rule"];
+        if (rule == "nonzero") {
+            file.shape.fillRule = FillRule::NonZero;
+        } else if (rule == "evenodd") {
+            file.shape.fillRule = FillRule::EvenOdd;
+        } else {
+            r.fail("\"fill_rule\" must be \"nonzero\" or \"evenodd\"");
+        }
+    }
+    if (doc.contains("canvas")) {
+        const json& canvas = doc["canvas"];
+        if (!canvas.is_array() || canvas.size() != 2) r.fail("\"canvas\" must be [width, height]");
+        file.canvasWidth = r.canvasSide(canvas[0], "width");
+        file.canvasHeight = r.canvasSide(canvas[1], "height");
+    }
+    if (!doc.contains("contours")) r.fail("no \"contours\"");
+    r.contours(doc["contours"], tolerance, file.shape);
+    return file;
+}
+
+}  // namespace bevelhost
