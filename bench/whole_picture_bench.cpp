@@ -24,10 +24,10 @@
 #include "bevelhost/face_level.h"
 #include "bevelhost/facets.h"
 #include "bevelhost/parallel.h"
+#include "bevelhost/png_writer.h"
 #include "bevelhost/render.h"
 #include "bevelhost/sampled_map.h"
 #include "bevelhost/work_limits.h"
-#include "bevelhost/png_writer.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 
 #include "bevelhost/error.h"
 #include "bevelhost/parallel.h"
+#include "bevelhost/png_reader.h"
 #include "bevelhost/settings.h"
 #include "bevelhost/shape_file.h"
-#include "bevelhost/png_reader.h"
 #include "render_output.h"
 
 namespace bevelrender {

@@ -7,11 +7,11 @@
 #include "bevelhost/band_names.h"
 #include "bevelhost/error.h"
 #include "bevelhost/numbers.h"
+#include "bevelhost/output_file.h"
+#include "bevelhost/png_writer.h"
 #include "bevelhost/styles.h"
 #include "bevelhost/text.h"
 #include "bevelhost/work_limits.h"
-#include "bevelhost/output_file.h"
-#include "bevelhost/png_writer.h"
 
 namespace bevelrender {
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "CLI/CLI.hpp"
+#include "bevelhost/png_encoder.h"
 #include "bevelhost/render.h"
 #include "bevelhost/sizing.h"
 #include "bevelhost/text.h"
-#include "bevelhost/png_encoder.h"
 
 namespace bevelrender {
 

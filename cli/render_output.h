@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "bevelhost/render.h"
 #include "bevelhost/png_encoder.h"
+#include "bevelhost/render.h"
 
 namespace bevelrender {
 

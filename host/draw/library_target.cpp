@@ -22,7 +22,7 @@ uint64_t boundToken = 0;
 void check(int32_t result, const char* call) {
     if (result == 0) return;
     throw LibraryError(std::string("bevel library: ") + call +
-                " failed: " + libraryErrorText(BevelGetError()));
+                       " failed: " + libraryErrorText(BevelGetError()));
 }
 
 }  // namespace

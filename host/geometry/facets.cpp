@@ -5,10 +5,10 @@
 #include <string>
 
 #include "bevelhost/error.h"
-#include "geometry/fill_rules.h"
 #include "bevelhost/numbers.h"
-#include "geometry/outline_cleaning.h"
 #include "bevelhost/work_limits.h"
+#include "geometry/fill_rules.h"
+#include "geometry/outline_cleaning.h"
 
 namespace bevelhost {
 

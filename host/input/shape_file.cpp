@@ -9,12 +9,12 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "input/bounded_json.h"
 #include "bevelhost/error.h"
 #include "bevelhost/numbers.h"
 #include "bevelhost/path.h"
-#include "input/svg_document.h"
 #include "bevelhost/work_limits.h"
+#include "input/bounded_json.h"
+#include "input/svg_document.h"
 
 namespace bevelhost {
 

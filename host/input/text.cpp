@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "bevelhost/error.h"
-#include "input/font_lookup.h"
 #include "bevelhost/numbers.h"
 #include "geometry/union_orientation.h"
+#include "input/font_lookup.h"
 
 namespace bevelhost {
 

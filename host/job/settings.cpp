@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "bevelhost/band_names.h"
-#include "input/bounded_json.h"
 #include "bevelhost/demo_shapes.h"
 #include "bevelhost/numbers.h"
 #include "bevelhost/path.h"
@@ -13,6 +12,7 @@
 #include "bevelhost/styles.h"
 #include "bevelhost/text.h"
 #include "bevelhost/work_limits.h"
+#include "input/bounded_json.h"
 
 namespace bevelhost {
 

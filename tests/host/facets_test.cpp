@@ -10,8 +10,8 @@
 
 #include "bevelhost/demo_shapes.h"
 #include "bevelhost/error.h"
-#include "geometry/fill_rules.h"
 #include "bevelhost/path.h"
+#include "geometry/fill_rules.h"
 #include "host_support.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "bevelhost/error.h"
 #include "bevelhost/facets.h"
 #include "bevelhost/numbers.h"
-#include "geometry/outline_cleaning.h"
 #include "bevelhost/path.h"
 #include "bevelhost/work_limits.h"
+#include "geometry/outline_cleaning.h"
 #include "host_support.h"
 
 namespace {
