@@ -369,7 +369,7 @@ Request checkedRequest(const RawOptions& raw) {
     }
     r.galleryColumns = raw.columns;
     checkOutput(raw, r);
-    const std::optional<Compression> compression = parseCompression(raw.compression);
+    const std::optional<Compression> compression = bevelhost::parsePngCompression(raw.compression);
     if (!compression) {
         throw UsageError{"--compression must be fast, default or best, not '" + raw.compression +
                          "'"};

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "bevelhost/error.h"
-#include "bevelhost/fixed16.h"
+#include "bevelhost/fixed_point.h"
 #include "bevelhost/render.h"
 #include "bevelhost/work_limits.h"
 #include "fuzz_data_reader.h"

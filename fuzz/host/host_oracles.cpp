@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "bevelhost/error.h"
-#include "bevelhost/fixed16.h"
+#include "bevelhost/fixed_point.h"
 #include "bevelhost/work_limits.h"
 
 namespace host_fuzz {

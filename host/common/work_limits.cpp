@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "bevelhost/error.h"
-#include "bevelhost/facets.h"
-#include "bevelhost/fixed16.h"
 #include "bevelhost/numbers.h"
 
 namespace bevelhost {
@@ -27,12 +25,6 @@ bool withinInputRange(double v) { return std::abs(v) <= kMaxInputCoordinate; }
 
 double pixels(int width, int height) {
     return static_cast<double>(width) * static_cast<double>(height);
-}
-
-// Rows of the canvas between two heights, each clamped to the canvas.
-double rowsBetween(double top, double bottom, int height) {
-    const double h = height;
-    return std::clamp(std::ceil(bottom), 0.0, h) - std::clamp(std::floor(top), 0.0, h);
 }
 
 }  // namespace
@@ -61,26 +53,9 @@ void requireCoverageWork(const Shape& shape, int width, int height) {
     }
 }
 
-void requireFacetWork(const std::vector<Facet>& facets, int width, int height) {
-    double work = 0.0;
-    for (const Facet& f : facets) {
-        (void)toFixedFacet(f);  // a band reaching too far fails here, before any drawing
-        double area = 0.0;
-        double top = f.points[0].y, bottom = top;
-        for (size_t i = 0; i < f.points.size(); ++i) {
-            area += cross(f.points[i], f.points[(i + 1) % f.points.size()]);
-            top = std::min(top, f.points[i].y);
-            bottom = std::max(bottom, f.points[i].y);
-        }
-        const double rows = rowsBetween(top, bottom, height);
-        work += rows + std::min(std::abs(area) / 2.0, rows * width);
-    }
-    const double limit = maxFacetWork(width, height);
-    if (work > limit) {
-        throw BandError("the band's facets would take " + shortNumber(work) +
-                        " pixel steps, more than the limit of " + shortNumber(limit) +
-                        " for its canvas");
-    }
+double rowsBetween(double top, double bottom, int height) {
+    const double h = height;
+    return std::clamp(std::ceil(bottom), 0.0, h) - std::clamp(std::floor(top), 0.0, h);
 }
 
 size_t maxFacets(int width, int height) {

@@ -4,10 +4,26 @@
 #include <string>
 
 #include "bevel.h"
-#include "bevelhost/bevel_map.h"
 #include "bevelhost/error.h"
 
 namespace bevelhost {
+
+std::string libraryErrorText(int32_t code) {
+    switch (code) {
+        case BEVEL_OK:
+            return "no error recorded (BEVEL_OK)";
+        case BEVEL_ERR_BAD_BITMAP:
+            return "the bitmap header was rejected (BEVEL_ERR_BAD_BITMAP)";
+        case BEVEL_ERR_NULL_POINTER:
+            return "a null pointer was passed (BEVEL_ERR_NULL_POINTER)";
+        case BEVEL_ERR_UNPAIRED_EDGE:
+            return "a facet edge had no partner (BEVEL_ERR_UNPAIRED_EDGE)";
+        case BEVEL_ERR_NOT_SET_UP:
+            return "no target was set up (BEVEL_ERR_NOT_SET_UP)";
+        default:
+            return "unknown error code " + std::to_string(code);
+    }
+}
 
 namespace {
 

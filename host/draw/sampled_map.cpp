@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bevelhost/error.h"
-#include "bevelhost/fixed16.h"
+#include "bevelhost/fixed_facet.h"
 #include "bevelhost/numbers.h"
 #include "bevelhost/parallel.h"
 #include "draw/filled_spans.h"
@@ -122,7 +122,7 @@ SampledFacet sampled(const Facet& f, int samples) {
 std::vector<SampledFacet> sampledFacets(const std::vector<Facet>& facets, int samples) {
     std::vector<Facet> pieces;
     for (const Facet& f : facets) {
-        (void)toFixedFacet(f);
+        requireFixedFacetRange(f);
         if (samples == 1) {
             pieces.push_back(f);  // corners within +-16383 pixels fit every tile
         } else {
@@ -175,6 +175,25 @@ FixedFacet intoTile(const SampledFacet& s, int64_t originX, int64_t originY) {
     return f;
 }
 
+// Sample rows [firstRow, firstRow + rows) of strip `strip` and sample
+// columns [firstColumn, firstColumn + columns) of a tile's map, `stride`
+// samples wide.
+struct SampleWindow {
+    size_t strip;
+    int firstRow, rows, firstColumn, columns, stride;
+    uint8_t* map;
+};
+
+// What marking a region writes: `flags` set in byte 2 of every sample
+// inside, and the position word opened if `open`.  With `clear` every other
+// sample of the window's rows becomes zero and the ones inside hold nothing
+// else, so that each sample is written once.
+struct Marking {
+    uint8_t flags;
+    bool open;
+    bool clear;
+};
+
 // The region in sample coordinates, its edges binned like the facets.
 struct SampleMask {
     std::vector<spans::Edge> edges;
@@ -194,14 +213,10 @@ struct SampleMask {
         });
     }
 
-    // Sample rows [firstRow, firstRow + rows) of strip `strip` and sample
-    // columns [firstColumn, firstColumn + columns) of a map `stride` samples
-    // wide: `flags` set in byte 2 of every sample inside, and the position
-    // word opened if `open`.  With `clear` every other sample of those rows
-    // becomes zero and the ones inside hold nothing else, so that each
-    // sample is written once.
-    void mark(size_t strip, int firstRow, int rows, int firstColumn, int columns, int stride,
-              uint8_t flags, bool open, bool clear, uint8_t* map) const {
+    // The samples of `window` inside the mask take `how`.
+    void mark(const SampleWindow& window, Marking how) const {
+        const auto [strip, firstRow, rows, firstColumn, columns, stride, map] = window;
+        const auto [flags, open, clear] = how;
         std::vector<const spans::Edge*> active;
         for (uint32_t i : bins[strip]) active.push_back(&edges[i]);
         std::vector<spans::Crossing> scratch;
@@ -324,16 +339,19 @@ struct SampledMap::Plan {
         // Rows below the picture's last are blank.
         const size_t rowBytes = static_cast<size_t>(bufferWidth) * kBytesPerPixel;
         std::fill_n(map + rows * rowBytes, (bufferHeight - rows) * rowBytes, uint8_t{0});
-        const auto markRegion = [&](const SampleMask& mask, uint8_t flags, bool open, bool clear) {
-            mask.mark(static_cast<size_t>(p.strip), static_cast<int>(p.y0), rows,
-                      static_cast<int>(p.x0), p.columns * samples, bufferWidth, flags, open, clear,
-                      map);
-        };
+        const SampleWindow window{static_cast<size_t>(p.strip),
+                                  static_cast<int>(p.y0),
+                                  rows,
+                                  static_cast<int>(p.x0),
+                                  p.columns * samples,
+                                  bufferWidth,
+                                  map};
         if (bandMask) {
-            markRegion(insideMask, kInsideFlag, false, true);
-            markRegion(*bandMask, kOpenFlag, true, false);
+            insideMask.mark(window, {.flags = kInsideFlag, .open = false, .clear = true});
+            bandMask->mark(window, {.flags = kOpenFlag, .open = true, .clear = false});
         } else {
-            markRegion(insideMask, kInsideFlag | kOpenFlag, true, true);
+            insideMask.mark(window,
+                            {.flags = kInsideFlag | kOpenFlag, .open = true, .clear = true});
         }
     }
 

@@ -11,7 +11,7 @@
 #include <unordered_map>
 
 #include "bevelhost/error.h"
-#include "bevelhost/fixed16.h"
+#include "bevelhost/fixed_point.h"
 #include "bevelhost/numbers.h"
 
 namespace bevelhost {
@@ -76,7 +76,7 @@ using Sweep = gtl::property_merge<int, FillProperty, std::vector<FillProperty>, 
 int toGrid(double v, size_t contour) {
     if (!std::isfinite(v))
         throw Error("non-finite coordinate in contour " + std::to_string(contour));
-    if (std::abs(v) > kMaxCoordinate) (void)toFixed16(v);  // reports the range error
+    requireFixedRange(v);
     return integerFrom<int>(std::nearbyint(v * kFillGridPerPixel));
 }
 

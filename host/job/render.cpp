@@ -4,10 +4,11 @@
 #include <cmath>
 
 #include "bevelhost/error.h"
-#include "bevelhost/fixed16.h"
+#include "bevelhost/fixed_point.h"
 #include "bevelhost/numbers.h"
 #include "bevelhost/sampled_map.h"
 #include "bevelhost/work_limits.h"
+#include "geometry/facet_work.h"
 #include "picture/picture_stream.h"
 
 namespace bevelhost {
@@ -16,11 +17,11 @@ namespace {
 
 // Every outline point within the library's coordinate range, checked before
 // any coverage or facet work.
-void requireFixedRange(const Shape& shape) {
+void requireShapeInFixedRange(const Shape& shape) {
     requireInputShape(shape);
     const Bounds b = boundsOf(shape);
     for (double v : {b.minX, b.minY, b.maxX, b.maxY}) {
-        if (std::abs(v) > kMaxCoordinate) (void)toFixed16(v);  // reports the range error
+        if (std::abs(v) > kMaxCoordinate) requireFixedRange(v);
     }
 }
 
@@ -64,7 +65,7 @@ const Shape& openRegion(const PreparedShape& p) { return p.band ? *p.band : p.pa
 PreparedShape prepareShape(const Shape& shape, int width, int height, const BandOptions& band) {
     requireCanvas(width, height);
     requireBandFitsCanvas(band.width, width, height);
-    requireFixedRange(shape);
+    requireShapeInFixedRange(shape);
     requireCoverageWork(shape, width, height);
     PreparedShape p;
     p.width = width;

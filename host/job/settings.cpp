@@ -8,6 +8,7 @@
 #include "bevelhost/demo_shapes.h"
 #include "bevelhost/numbers.h"
 #include "bevelhost/path.h"
+#include "bevelhost/sampled_map.h"
 #include "bevelhost/shape_file.h"
 #include "bevelhost/styles.h"
 #include "bevelhost/text.h"

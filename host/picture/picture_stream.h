@@ -11,9 +11,12 @@
 #include <thread>
 #include <vector>
 
-#include "bevelhost/compose.h"
+#include "bevelhost/background.h"
 #include "bevelhost/coverage.h"
+#include "bevelhost/finish.h"
 #include "bevelhost/picture_rows.h"
+#include "bevelhost/shade_table.h"
+#include "bevelhost/shaded_pixels.h"
 #include "picture/soften_window.h"
 
 namespace bevelhost {

@@ -1,10 +1,12 @@
+#include "picture/soften.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "bevelhost/compose.h"
 #include "bevelhost/numbers.h"
 #include "bevelhost/parallel.h"
+#include "bevelhost/shaded_pixels.h"
 #include "picture/soften_window.h"
 
 namespace bevelhost {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "bevelhost/compose.h"
+#include "bevelhost/shaded_pixels.h"
 
 namespace bevelhost {
 

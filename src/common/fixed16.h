@@ -31,9 +31,4 @@ constexpr int32_t fixed16HalfBit(Fixed16 v) { return (v >> 15) & 1; }
 // overflow): the integer part plus the half bit.
 constexpr int32_t fixed16RoundHalfUp(Fixed16 v) { return fixed16Floor(v) + fixed16HalfBit(v); }
 
-// The same rounding of a WideFixed16.
-constexpr int64_t wideFixed16RoundHalfUp(WideFixed16 v) {
-    return (v >> kFixed16Shift) + ((v >> (kFixed16Shift - 1)) & 1);
-}
-
 }  // namespace bevel

@@ -6,8 +6,9 @@
 
 #include <string>
 
-#include "bevelhost/compose.h"
+#include "bevelhost/colours.h"
 #include "bevelhost/error.h"
+#include "one_sample_picture.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ TEST(CssColour, AlphaInThePicture) {
         bevelhost::Colours colours;
         colours.face = bevelhost::parseColour(c.face);
         colours.highlight = bevelhost::parseColour(c.highlight);
-        const bevelhost::Image img = bevelhost::composePicture(map, coverage, colours, 128);
+        const bevelhost::Image img = hosttest::oneSamplePicture(map, coverage, colours, 128);
         EXPECT_EQ(img.rgba[0], c.bandRed);
         EXPECT_EQ(img.rgba[4], colours.face.r);  // the face pixel keeps the face colour
         EXPECT_EQ(img.rgba[3], c.alpha);

@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "bevel.h"
-#include "bevelhost/compose.h"
+#include "bevelhost/background.h"
 #include "bevelhost/demo_shapes.h"
 #include "bevelhost/error.h"
+#include "bevelhost/finish.h"
+#include "bevelhost/image.h"
 #include "bevelhost/library_target.h"
 #include "bevelhost/render.h"
+#include "bevelhost/shade_table.h"
+#include "bevelhost/shaded_pixels.h"
 #include "bevelhost/styles.h"
 #include "bevelhost/text.h"
 #include "host_support.h"
+#include "one_sample_picture.h"
+#include "picture/soften.h"
 
 namespace {
 
@@ -130,14 +136,14 @@ TEST(Compose, ShadesAboveTowardHighlightAndBelowTowardShadow) {
     c.face = {100, 100, 100};
     c.highlight = {200, 250, 0};
     c.shadow = {0, 20, 40};
-    const bevelhost::Image img = bevelhost::composePicture(map, cov, c, 100);
+    const bevelhost::Image img = hosttest::oneSamplePicture(map, cov, c, 100);
     const uint8_t want[4][3] = {{100, 100, 100}, {200, 250, 0}, {0, 20, 40}, {100, 100, 100}};
     for (int x = 0; x < 4; ++x) {
         for (int k = 0; k < 3; ++k) EXPECT_EQ(img.rgba[x * 4 + k], want[x][k]) << x << "," << k;
     }
     // Halfway between face level and 255: halfway to the highlight.
     map.bytes[3] = 178;  // (178 - 100) / 155 of the way
-    const bevelhost::Image half = bevelhost::composePicture(map, cov, c, 100);
+    const bevelhost::Image half = hosttest::oneSamplePicture(map, cov, c, 100);
     EXPECT_EQ(half.rgba[0], 150);
     EXPECT_EQ(half.rgba[1], 175);
     EXPECT_EQ(half.rgba[2], 50);

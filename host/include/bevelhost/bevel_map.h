@@ -36,10 +36,6 @@ std::vector<uint8_t> intensityPlane(const BevelMap& map);
 // Position word of canvas pixels that the band may take.
 inline constexpr uint16_t kUnwrittenPosition = 65535;
 
-// Text for a library error code, such as "the bitmap header was rejected
-// (BEVEL_ERR_BAD_BITMAP)".
-std::string libraryErrorText(int32_t code);
-
 // Called after each facet with the number done and the total.
 using FacetProgress = std::function<void(size_t done, size_t total)>;
 

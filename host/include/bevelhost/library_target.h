@@ -9,9 +9,10 @@
 
 #include <cstdint>
 #include <mutex>
+#include <string>
 
 #include "bevel.h"
-#include "bevelhost/fixed16.h"
+#include "bevelhost/fixed_facet.h"
 
 namespace bevelhost {
 
@@ -61,6 +62,10 @@ class LibraryAccess {
   private:
     std::unique_lock<std::mutex> lock_;
 };
+
+// Text for a library error code, such as "the bitmap header was rejected
+// (BEVEL_ERR_BAD_BITMAP)".
+std::string libraryErrorText(int32_t code);
 
 // The header the library takes for a width x height target of 32-bit
 // pixels, rows from the first in memory.

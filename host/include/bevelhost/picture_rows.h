@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "bevelhost/compose.h"
+#include "bevelhost/image.h"
 
 namespace bevelhost {
 

@@ -21,8 +21,6 @@ class IdatChunks;
 
 using Compression = bevelhost::PngCompression;
 
-std::optional<Compression> parseCompression(std::string_view text);
-
 enum class PngPixels { Rgba8, Grey8, Grey16 };
 
 // Where the encoded bytes go, piece by piece, as they are made.

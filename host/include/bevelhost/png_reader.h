@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "bevelhost/compose.h"
+#include "bevelhost/image.h"
 
 namespace bevelrender {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bevelhost/compose.h"
+#include "bevelhost/image.h"
 #include "bevelhost/png_encoder.h"
 
 namespace bevelrender {

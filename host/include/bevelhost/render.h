@@ -3,10 +3,12 @@
 
 #include <optional>
 
+#include "bevelhost/background.h"
 #include "bevelhost/bevel_map.h"
-#include "bevelhost/compose.h"
+#include "bevelhost/colours.h"
 #include "bevelhost/face_level.h"
 #include "bevelhost/facets.h"
+#include "bevelhost/image.h"
 #include "bevelhost/picture_rows.h"
 
 namespace bevelhost {

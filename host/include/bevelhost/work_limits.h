@@ -38,11 +38,9 @@ double maxFacetWork(int width, int height);
 // Throws Error when the outline crosses the rows more often than that.
 void requireCoverageWork(const Shape& shape, int width, int height);
 
-struct Facet;
-
-// Throws BandError when the facets would take more work than that (a
-// narrower band always takes less), or reach beyond the fixed-point range.
-void requireFacetWork(const std::vector<Facet>& facets, int width, int height);
+// Rows of a canvas `height` rows high between two heights, each clamped to
+// the canvas: what a row-by-row pass over that span costs.
+double rowsBetween(double top, double bottom, int height);
 
 // Throws Error unless both sides are 1 to kMaxCanvasSide.
 void requireCanvas(int width, int height);

@@ -89,10 +89,6 @@ void writeHeader(png_structp png, png_infop info, int width, int height, PngPixe
 
 }  // namespace
 
-std::optional<Compression> parseCompression(std::string_view text) {
-    return bevelhost::parsePngCompression(text);
-}
-
 PngEncoder::PngEncoder(const std::string& path, int width, int height, PngPixels pixels,
                        Compression compression, PngBytesSink out)
     : path_(path),

@@ -1,0 +1,33 @@
+// The colours of a picture and how its highlight and shadow combine with the face.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "bevelhost/css_colour.h"
+
+namespace bevelhost {
+
+// How the highlight or the shadow colour combines with the face, per
+// channel with a the face and b the colour, both 0 to 1: normal b, screen
+// 1 - (1 - a)(1 - b), multiply ab, overlay 2ab where a < 1/2 and
+// 1 - 2(1 - a)(1 - b) elsewhere.  The result is then laid over the face
+// with the layer's opacity times the pixel's share of the light or shade.
+enum class BlendMode { Normal, Screen, Multiply, Overlay };
+
+// "normal", "screen", "multiply" or "overlay".
+std::optional<BlendMode> parseBlendMode(std::string_view text);
+
+struct Colours {
+    Rgb face{74, 123, 208};
+    Rgb highlight{255, 255, 255};
+    Rgb shadow{0, 0, 0};
+    // 0 to 1, times the colour's own alpha; the face's alpha is the shape's
+    // opacity.
+    double highlightOpacity = 1.0;
+    double shadowOpacity = 1.0;
+    BlendMode highlightMode = BlendMode::Normal;
+    BlendMode shadowMode = BlendMode::Normal;
+};
+
+}  // namespace bevelhost

@@ -1,0 +1,34 @@
+// The colour of every intensity of a picture's band.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "bevelhost/colours.h"
+
+namespace bevelhost {
+
+// The colour of every intensity: the face colour moved toward the highlight
+// when the intensity lies above the face level and toward the shadow below
+// it, by how far it lies from the level (scaled by depth, 1 = as lit, up to
+// all the way), so that a band lit like the face looks like the face.
+class ShadeTable {
+  public:
+    ShadeTable(const Colours& colours, uint8_t faceLevel, double depth = 1.0);
+    Rgb face() const { return face_; }
+    Rgb operator[](uint8_t intensity) const { return lit_[intensity]; }
+
+    // A sample's colour as four 16-bit lanes (red, green, blue, and 1 to
+    // count it), so that the samples of a pixel add up in one integer:
+    // intensities 0 to 255, kFaceSample and kNoSample (all zero).
+    static constexpr int kFaceSample = 256;
+    static constexpr int kNoSample = 257;
+    uint64_t lanes(int key) const { return lanes_[static_cast<size_t>(key)]; }
+
+  private:
+    Rgb face_;
+    std::array<Rgb, 256> lit_;
+    std::array<uint64_t, 258> lanes_;
+};
+
+}  // namespace bevelhost

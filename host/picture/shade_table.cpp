@@ -1,0 +1,66 @@
+#include "bevelhost/shade_table.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "bevelhost/numbers.h"
+
+namespace bevelhost {
+
+namespace {
+
+uint8_t mix(uint8_t from, double to, double t) {
+    return integerFrom<uint8_t>(std::round(from + (to - from) * t));
+}
+
+double blendChannel(BlendMode mode, double a, double b) {
+    switch (mode) {
+        case BlendMode::Normal:
+            return b;
+        case BlendMode::Screen:
+            return 1.0 - (1.0 - a) * (1.0 - b);
+        case BlendMode::Multiply:
+            return a * b;
+        case BlendMode::Overlay:
+            return a < 0.5 ? 2.0 * a * b : 1.0 - 2.0 * (1.0 - a) * (1.0 - b);
+    }
+    return b;
+}
+
+// The face laid under `layer` in `mode`, `amount` of the way (0 to 1).
+Rgb toward(Rgb face, Rgb layer, BlendMode mode, double amount) {
+    const auto channel = [&](uint8_t a, uint8_t b) {
+        const double target =
+            mode == BlendMode::Normal ? b : 255.0 * blendChannel(mode, a / 255.0, b / 255.0);
+        return mix(a, target, amount);
+    };
+    return {channel(face.r, layer.r), channel(face.g, layer.g), channel(face.b, layer.b)};
+}
+
+}  // namespace
+
+ShadeTable::ShadeTable(const Colours& c, uint8_t level, double depth) : face_(c.face) {
+    for (int i = 0; i < 256; ++i) {
+        // How far toward full light (+1) or full shade (-1) the intensity lies.
+        double lift = 0.0;
+        if (i >= level) {
+            if (level < 255) lift = (i - level) / (255.0 - level);
+        } else {
+            lift = -(level - i) / static_cast<double>(level);
+        }
+        lift = std::clamp(lift * depth, -1.0, 1.0);
+        lit_[static_cast<size_t>(i)] =
+            lift >= 0.0 ? toward(c.face, c.highlight, c.highlightMode,
+                                 lift * c.highlightOpacity * (c.highlight.a / 255.0))
+                        : toward(c.face, c.shadow, c.shadowMode,
+                                 -lift * c.shadowOpacity * (c.shadow.a / 255.0));
+    }
+    const auto lanesOf = [](Rgb c) {
+        return uint64_t{c.r} | uint64_t{c.g} << 16 | uint64_t{c.b} << 32 | uint64_t{1} << 48;
+    };
+    for (size_t i = 0; i < 256; ++i) lanes_[i] = lanesOf(lit_[i]);
+    lanes_[kFaceSample] = lanesOf(face_);
+    lanes_[kNoSample] = 0;
+}
+
+}  // namespace bevelhost

@@ -1,0 +1,108 @@
+#include "bevelhost/shaded_pixels.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace bevelhost {
+
+namespace {
+
+// What a sample shows: its intensity where the band wrote it, the face
+// where it lies in the painted region otherwise, nothing outside.
+int sampleKey(const uint8_t* sample) {
+    const uint8_t flags = sample[2];
+    if (!(flags & kInsideFlag)) return ShadeTable::kNoSample;
+    const bool band = (flags & kOpenFlag) && positionOf(sample) != kUnwrittenPosition;
+    return band ? sample[3] : ShadeTable::kFaceSample;
+}
+
+uint32_t wordAt(const uint8_t* sample) {
+    uint32_t word;
+    std::memcpy(&word, sample, sizeof word);
+    return word;
+}
+
+// Whether every sample of a pixel holds the same bytes, as they do inside
+// the face and outside the shape: then the pixel shows that one sample.
+bool uniform(const uint8_t* block, int samples, size_t stride) {
+    const uint32_t first = wordAt(block);
+    for (int sy = 0; sy < samples; ++sy, block += stride) {
+        for (int sx = 0; sx < samples; ++sx) {
+            if (wordAt(block + sx * 4) != first) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+ShadedPixels::ShadedPixels(int w, int h, int first)
+    : width(w),
+      height(h),
+      firstRow(first),
+      capacity(h),
+      colour(static_cast<size_t>(w) * h),
+      own(static_cast<size_t>(w) * h, 0) {}
+
+void ShadedPixels::reserveRows(int rows) {
+    if (rows <= capacity) return;
+    ShadedPixels grown(width, rows, firstRow);
+    grown.height = height;
+    for (int y = firstRow; y < endRow(); ++y) {
+        std::copy_n(&colour[rowStart(y)], width, &grown.colour[grown.rowStart(y)]);
+        std::copy_n(&own[rowStart(y)], width, &grown.own[grown.rowStart(y)]);
+    }
+    *this = std::move(grown);
+}
+
+void ShadedPixels::appendRows(int rows) {
+    if (rows <= 0) return;
+    if (!fits(rows)) reserveRows(std::max(height + rows, 2 * capacity));
+    for (int y = endRow(); y < endRow() + rows; ++y) {
+        std::fill_n(&own[rowStart(y)], width, uint8_t{0});
+    }
+    height += rows;
+}
+
+void ShadedPixels::dropRowsBefore(int row) {
+    const int gone = std::clamp(row - firstRow, 0, height);
+    firstRow += gone;
+    height -= gone;
+}
+
+void ShadedPixels::add(const SampleTile& tile, const ShadeTable& shades) {
+    const int s = tile.samples;
+    const size_t stride = static_cast<size_t>(tile.stride) * 4;
+    for (int py = 0; py < tile.rows; ++py) {
+        const uint8_t* rowSamples = tile.map + static_cast<size_t>(py) * s * stride;
+        const size_t first = indexOf(tile.firstColumn, tile.firstRow + py);
+        Rgb* out = colour.data() + first;
+        uint8_t* mine = own.data() + first;
+        for (int px = 0; px < tile.columns; ++px) {
+            const uint8_t* block = rowSamples + static_cast<size_t>(px) * s * 4;
+            if (uniform(block, s, stride)) {
+                const int key = sampleKey(block);
+                if (key == ShadeTable::kNoSample) continue;
+                out[px] = key == ShadeTable::kFaceSample ? shades.face() : shades[uint8_t(key)];
+                mine[px] = 1;
+                continue;
+            }
+            // At most 16 x 16 samples of at most 255: no lane overflows.
+            uint64_t sum = 0;
+            for (int sy = 0; sy < s; ++sy, block += stride) {
+                for (int sx = 0; sx < s; ++sx) sum += shades.lanes(sampleKey(block + sx * 4));
+            }
+            const auto count = static_cast<uint32_t>(sum >> 48);
+            if (count == 0) continue;
+            const auto average = [&](int lane) {
+                const auto v = static_cast<uint32_t>((sum >> (16 * lane)) & 0xFFFF);
+                return static_cast<uint8_t>((v + count / 2) / count);
+            };
+            out[px] = {average(0), average(1), average(2)};
+            mine[px] = 1;
+        }
+    }
+}
+
+}  // namespace bevelhost

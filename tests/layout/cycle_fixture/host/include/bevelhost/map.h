@@ -1,0 +1,2 @@
+#pragma once
+#include "bevelhost/target.h"
