@@ -23,14 +23,14 @@
 #include "bevelhost/demo_shapes.h"
 #include "bevelhost/face_level.h"
 #include "bevelhost/facets.h"
-#include "bevelhost/finish.h"
 #include "bevelhost/parallel.h"
 #include "bevelhost/png_writer.h"
 #include "bevelhost/render.h"
 #include "bevelhost/sampled_map.h"
-#include "bevelhost/shade_table.h"
-#include "bevelhost/shaded_pixels.h"
 #include "bevelhost/work_limits.h"
+#include "picture/finish.h"
+#include "picture/shade_table.h"
+#include "picture/shaded_pixels.h"
 
 namespace {
 

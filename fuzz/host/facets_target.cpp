@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "bevelhost/error.h"
-#include "bevelhost/fixed_point.h"
 #include "bevelhost/render.h"
 #include "bevelhost/work_limits.h"
 #include "fuzz_data_reader.h"
+#include "geometry/fixed_point.h"
 #include "host_oracles.h"
 #include "settings_choices.h"
 

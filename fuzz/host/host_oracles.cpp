@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "bevelhost/error.h"
-#include "bevelhost/fixed_point.h"
 #include "bevelhost/work_limits.h"
+#include "geometry/fixed_point.h"
 
 namespace host_fuzz {
 

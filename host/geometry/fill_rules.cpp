@@ -11,8 +11,8 @@
 #include <unordered_map>
 
 #include "bevelhost/error.h"
-#include "bevelhost/fixed_point.h"
 #include "bevelhost/numbers.h"
+#include "geometry/fixed_point.h"
 
 namespace bevelhost {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "bevelhost/error.h"
-#include "bevelhost/fixed_point.h"
+#include "geometry/fixed_point.h"
 
 namespace bevelhost {
 

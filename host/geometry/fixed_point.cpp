@@ -1,4 +1,4 @@
-#include "bevelhost/fixed_point.h"
+#include "geometry/fixed_point.h"
 
 #include <cmath>
 
@@ -14,7 +14,8 @@ std::string fixedRangeProblem(double pixels) {
 
 void requireFixedRange(double pixels) {
     if (!std::isfinite(pixels)) throw Error("non-finite coordinate");
-    if (std::abs(pixels) > kMaxCoordinate) throw Error("shape too large: " + fixedRangeProblem(pixels));
+    if (std::abs(pixels) > kMaxCoordinate)
+        throw Error("shape too large: " + fixedRangeProblem(pixels));
 }
 
 BevelFixed16 toFixed16(double pixels) {

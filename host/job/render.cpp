@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "bevelhost/error.h"
-#include "bevelhost/fixed_point.h"
 #include "bevelhost/numbers.h"
 #include "bevelhost/sampled_map.h"
 #include "bevelhost/work_limits.h"
 #include "geometry/facet_work.h"
+#include "geometry/fixed_point.h"
 #include "picture/picture_stream.h"
 
 namespace bevelhost {

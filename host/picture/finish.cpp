@@ -1,4 +1,4 @@
-#include "bevelhost/finish.h"
+#include "picture/finish.h"
 
 #include <cmath>
 

@@ -13,10 +13,10 @@
 
 #include "bevelhost/background.h"
 #include "bevelhost/coverage.h"
-#include "bevelhost/finish.h"
 #include "bevelhost/picture_rows.h"
-#include "bevelhost/shade_table.h"
-#include "bevelhost/shaded_pixels.h"
+#include "picture/finish.h"
+#include "picture/shade_table.h"
+#include "picture/shaded_pixels.h"
 #include "picture/soften_window.h"
 
 namespace bevelhost {

@@ -1,4 +1,4 @@
-#include "bevelhost/shade_table.h"
+#include "picture/shade_table.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "bevelhost/shaded_pixels.h"
+#include "picture/shaded_pixels.h"
 
 #include <algorithm>
 #include <cstring>

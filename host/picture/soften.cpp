@@ -6,7 +6,7 @@
 
 #include "bevelhost/numbers.h"
 #include "bevelhost/parallel.h"
-#include "bevelhost/shaded_pixels.h"
+#include "picture/shaded_pixels.h"
 #include "picture/soften_window.h"
 
 namespace bevelhost {

@@ -1,7 +1,7 @@
 // Softening the shading of a picture in the making.
 #pragma once
 
-#include "bevelhost/shaded_pixels.h"
+#include "picture/shaded_pixels.h"
 
 namespace bevelhost {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "bevelhost/shaded_pixels.h"
+#include "picture/shaded_pixels.h"
 
 namespace bevelhost {
 

@@ -9,11 +9,11 @@
 #include "bevelhost/bevel_map.h"
 #include "bevelhost/colours.h"
 #include "bevelhost/coverage.h"
-#include "bevelhost/finish.h"
 #include "bevelhost/image.h"
 #include "bevelhost/sampled_map.h"
-#include "bevelhost/shade_table.h"
-#include "bevelhost/shaded_pixels.h"
+#include "picture/finish.h"
+#include "picture/shade_table.h"
+#include "picture/shaded_pixels.h"
 
 namespace hosttest {
 

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "bevelhost/error.h"
-#include "bevelhost/fixed_point.h"
+#include "geometry/fixed_point.h"
 #include "host_support.h"
 
 namespace {

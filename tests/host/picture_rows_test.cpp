@@ -11,12 +11,12 @@
 #include "bevelhost/demo_shapes.h"
 #include "bevelhost/error.h"
 #include "bevelhost/face_level.h"
-#include "bevelhost/finish.h"
 #include "bevelhost/parallel.h"
 #include "bevelhost/render.h"
 #include "bevelhost/sampled_map.h"
 #include "bevelhost/sizing.h"
 #include "host_support.h"
+#include "picture/finish.h"
 #include "picture/soften.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "bevelhost/css_colour.h"
 #include "bevelhost/sampled_map.h"
-#include "bevelhost/shade_table.h"
+#include "picture/shade_table.h"
 
 namespace bevelhost {
 

@@ -5,7 +5,7 @@
 
 #include "bevelhost/coverage.h"
 #include "bevelhost/image.h"
-#include "bevelhost/shaded_pixels.h"
+#include "picture/shaded_pixels.h"
 
 namespace bevelhost {
 
