@@ -8,18 +8,22 @@ render=${1:?usage: render.sh BEVEL_RENDER [OUTPUT_DIR]}
 here=$(cd "$(dirname "$0")" && pwd)
 out=${2:-$here}
 
-"$render" --gallery --demo star --band 16 -o "$out/gallery.png"
-"$render" --text "Bevel" --size 160 --style 1 --band 18 --azimuth 135 --tilt 30 -o "$out/text.png"
+# The committed pictures are zlib's default compression, so that rendering
+# them again leaves the files as they are unless a pixel changed.
+draw() { "$render" --compression default "$@"; }
+
+draw --gallery --demo star --band 16 -o "$out/gallery.png"
+draw --text "Bevel" --size 160 --style 1 --band 18 --azimuth 135 --tilt 30 -o "$out/text.png"
 for shape in heart arrow badge; do
-  "$render" --shape "$here/shapes/$shape.json" --style shallow-arc --band 16 -o "$out/$shape.png"
+  draw --shape "$here/shapes/$shape.json" --style shallow-arc --band 16 -o "$out/$shape.png"
 done
-"$render" --shape "$here/shapes/ridges.json" --band 12 --samples 1 --zoom 8 -o "$out/ridges-1.png"
-"$render" --shape "$here/shapes/ridges.json" --band 12 --zoom 8 -o "$out/ridges-4.png"
-"$render" --shape "$here/shapes/badge.json" --style shallow-arc --band 16 --depth 140 --soften 2 \
+draw --shape "$here/shapes/ridges.json" --band 12 --samples 1 --zoom 8 -o "$out/ridges-1.png"
+draw --shape "$here/shapes/ridges.json" --band 12 --zoom 8 -o "$out/ridges-4.png"
+draw --shape "$here/shapes/badge.json" --style shallow-arc --band 16 --depth 140 --soften 2 \
   --highlight-mode screen --highlight-opacity 80 --shadow-mode multiply --shadow-opacity 70 \
   --background '#efe9dc' -o "$out/controls.png"
-"$render" --band-gallery --shape "$here/shapes/corners.json" --band 16 --tilt 50 -o "$out/bands.png"
-"$render" "$here/shapes/logo.svg" --style arc --band 10 --azimuth 120 --face "#d94f30" -o "$out/logo.png"
-"$render" --text 'WAVE office\nخط عربي' --font "DejaVu Serif:bold" --size 96 --align center \
+draw --band-gallery --shape "$here/shapes/corners.json" --band 16 --tilt 50 -o "$out/bands.png"
+draw "$here/shapes/logo.svg" --style arc --band 10 --azimuth 120 --face "#d94f30" -o "$out/logo.png"
+draw --text 'WAVE office\nخط عربي' --font "DejaVu Serif:bold" --size 96 --align center \
   --line-height 1.15 --style shallow-arc --band 7 --face rebeccapurple \
   --highlight "rgb(255 255 255 / 80%)" -o "$out/lines.png"
