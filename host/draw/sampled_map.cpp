@@ -215,14 +215,16 @@ struct SampleMask {
 
     // The samples of `window` inside the mask take `how`.
     void mark(const SampleWindow& window, Marking how) const {
-        const auto [strip, firstRow, rows, firstColumn, columns, stride, map] = window;
-        const auto [flags, open, clear] = how;
+        const int firstRow = window.firstRow, firstColumn = window.firstColumn;
+        const int rows = window.rows, columns = window.columns, stride = window.stride;
+        const uint8_t flags = how.flags;
+        const bool open = how.open, clear = how.clear;
         std::vector<const spans::Edge*> active;
-        for (uint32_t i : bins[strip]) active.push_back(&edges[i]);
+        for (uint32_t i : bins[window.strip]) active.push_back(&edges[i]);
         std::vector<spans::Crossing> scratch;
         const uint8_t word = open ? 0xFF : 0;
         for (int r = 0; r < rows; ++r) {
-            uint8_t* row = map + static_cast<size_t>(r) * stride * kBytesPerPixel;
+            uint8_t* row = window.map + static_cast<size_t>(r) * stride * kBytesPerPixel;
             int cleared = 0;  // samples before this one are written
             const auto clearTo = [&](int end) {
                 if (clear && end > cleared) {
