@@ -1,6 +1,8 @@
 // bevel-render: a shape, a text or a built-in demo into a lit bevel picture.
 // Exit codes: 0 success, 2 bad arguments, 1 any other failure, each failure
 // reported in one line on standard error.
+#include <unistd.h>
+
 #include <iostream>
 #include <new>
 
@@ -16,6 +18,7 @@
 #include "options.h"
 #include "progress.h"
 #include "render_output.h"
+#include "unknown_option.h"
 
 namespace bevelrender {
 
@@ -122,6 +125,11 @@ int main(int argc, char** argv) {
     defineOptions(app, raw);
     BatchOptions batch;
     defineBatchOptions(app, batch);
+    if (const auto problem = unknownOptionProblem(app, {argv + 1, argv + argc})) {
+        report(*problem +
+               (problem->find("did you mean") == std::string::npos ? " (see --help)" : ""));
+        return kExitUsage;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -149,6 +157,11 @@ int main(int argc, char** argv) {
         req = checkedRequest(raw);
     } catch (const UsageError& e) {
         report(e.message + " (see --help)");
+        return kExitUsage;
+    }
+    // A PNG's bytes on a terminal are of use to no one, as image tools agree.
+    if (req.output == "-" && isatty(STDOUT_FILENO) == 1) {
+        report("-o - would write the PNG to a terminal; redirect standard output or name a file");
         return kExitUsage;
     }
 

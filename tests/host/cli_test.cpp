@@ -1,5 +1,6 @@
 // bevel-render's command line: exit codes, one-line messages, and no output
 // file left behind by a failure.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/stat.h>
@@ -148,7 +149,19 @@ TEST_F(Cli, BadInvocationsFailWithOneClearLine) {
         {{"--demo", "star", "--canvas", "20000x10", "-o", png}, 2, "--canvas must be WIDTHxHEIGHT"},
         {{"--demo", "star", "--face", "reddish", "-o", png}, 2, "is not a CSS colour"},
         {{"--demo", "star", "--azimuth", "east", "-o", png}, 2, "azimuth"},
-        {{"--bogus"}, 2, "bogus"},
+        {{"--bogus"}, 2, "unknown option --bogus (see --help)"},
+        // A misspelt option is named before its value can pass for the input.
+        {{"--demo", "star", "--styel", "arc", "-o", png},
+         2,
+         "unknown option --styel; did you mean --style?"},
+        {{"--demo", "star", "--colour", "red", "-o", png}, 2, "unknown option --colour (see"},
+        {{"--demo", "star", "--band-galery", "-o", png},
+         2,
+         "unknown option --band-galery; did you mean --band-gallery?"},
+        {{"--demo", "star", "--tilit=40", "-o", png}, 2, "did you mean --tilt?"},
+        {{"--demo", "star", "--" + std::string(500, 'x'), "-o", png},
+         2,
+         "unknown option --" + std::string(60, 'x') + "... (see --help)"},
         {{"--text", "A", "--demo", "star", "-o", png}, 2, "excludes"},
         {{"--text", "Hi", "--font", "/no/such/font.ttf", "-o", png},
          1,
@@ -188,6 +201,33 @@ TEST_F(Cli, BadInvocationsFailWithOneClearLine) {
         EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << cmd << "\n" << o.err;
         EXPECT_TRUE(strayFiles().empty()) << cmd << ": left " << strayFiles().front();
     }
+}
+
+// -o - with standard output on a terminal is refused before any drawing.
+TEST_F(Cli, RefusesToWriteAPictureToATerminal) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string terminal = ptsname(master);
+    const fs::path err = path("stderr.txt");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int slave = open(terminal.c_str(), O_RDWR);
+        if (slave < 0 || dup2(slave, STDOUT_FILENO) < 0 ||
+            !std::freopen(err.c_str(), "w", stderr)) {
+            _exit(127);
+        }
+        execl(BEVEL_RENDER_PATH, BEVEL_RENDER_PATH, "--demo", "star", "-o", "-", nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(master);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(readFile(err).find("-o - would write the PNG to a terminal"), std::string::npos)
+        << readFile(err);
 }
 
 TEST_F(Cli, RendersAndReplacesTheOutputWhole) {
