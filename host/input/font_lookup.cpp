@@ -45,14 +45,59 @@ bool isGeneric(const std::string& family) {
            f == "cursive" || f == "fantasy" || f == "system-ui" || f == "emoji" || f == "math";
 }
 
+// fontconfig reads a bare word after a ':' only when it is one of its
+// constants ("bold", "italic", "condensed") and drops any other, such as
+// "Hairline" or "Semibold Italic": designers write style names so, so such a
+// word asks for that style.
+std::string withStyleNames(const std::string& request) {
+    std::string out;
+    size_t start = 0;
+    bool first = true;
+    for (size_t i = 0; i <= request.size(); ++i) {
+        if (i < request.size() && request[i] == '\\') {
+            ++i;  // an escaped character belongs to its element
+            continue;
+        }
+        if (i < request.size() && request[i] != ':') continue;
+        const std::string element = request.substr(start, i - start);
+        int constant = 0;
+        const bool bare =
+            !first && !element.empty() && element.find('=') == std::string::npos &&
+            !FcNameConstant(reinterpret_cast<const FcChar8*>(element.c_str()), &constant);
+        out += (first ? "" : ":") + (bare ? "style=" + element : element);
+        first = false;
+        start = i + 1;
+    }
+    return out;
+}
+
+// Whether any of the font's style names is the one asked for.
+bool hasStyle(FcPattern* font, const std::string& style) {
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(font, FC_STYLE, i, &name) == FcResultMatch; ++i) {
+        if (lowered(reinterpret_cast<const char*>(name)) == lowered(style)) return true;
+    }
+    return false;
+}
+
+std::string firstString(FcPattern* pattern, const char* property) {
+    FcChar8* value = nullptr;
+    return FcPatternGetString(pattern, property, 0, &value) == FcResultMatch
+               ? reinterpret_cast<const char*>(value)
+               : "";
+}
+
 struct Ranked {
     std::vector<FontFile> fonts;
     std::string firstFamily;    // the best font's first family name
+    std::string firstStyle;     // and its first style name
     bool firstIsAsked = false;  // whether the best font has the family asked for
+    bool firstHasStyle = true;  // whether it has the style asked for, if one was
 };
 
 // The fonts fontconfig ranks for a pattern, best first, outline fonts only.
-Ranked rankedFonts(FcPattern* pattern, const std::string& askedFamily) {
+Ranked rankedFonts(FcPattern* pattern, const std::string& askedFamily,
+                   const std::string& askedStyle) {
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -68,11 +113,10 @@ Ranked rankedFonts(FcPattern* pattern, const std::string& askedFamily) {
         if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) continue;
         FcPatternGetInteger(font, FC_INDEX, 0, &index);
         if (ranked.fonts.empty()) {
-            FcChar8* family = nullptr;
-            if (FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch) {
-                ranked.firstFamily = reinterpret_cast<const char*>(family);
-            }
+            ranked.firstFamily = firstString(font, FC_FAMILY);
+            ranked.firstStyle = firstString(font, FC_STYLE);
             ranked.firstIsAsked = hasFamily(font, askedFamily);
+            ranked.firstHasStyle = askedStyle.empty() || hasStyle(font, askedStyle);
         }
         ranked.fonts.push_back({reinterpret_cast<const char*>(file), index});
     }
@@ -102,19 +146,19 @@ FontChoice findFonts(const std::string& request) {
         choice.fonts.push_back({request, 0});
     }
     // A file's fallbacks are the fonts ranked for sans-serif.
-    PatternHandle pattern(
-        FcNameParse(reinterpret_cast<const FcChar8*>(isFile ? "sans-serif" : request.c_str())));
+    const std::string spelled = isFile ? "sans-serif" : withStyleNames(request);
+    PatternHandle pattern(FcNameParse(reinterpret_cast<const FcChar8*>(spelled.c_str())));
     if (!pattern) throw Error("cannot read font pattern '" + request + "'");
-    FcChar8* asked = nullptr;
-    const std::string family =
-        FcPatternGetString(pattern.get(), FC_FAMILY, 0, &asked) == FcResultMatch
-            ? reinterpret_cast<const char*>(asked)
-            : "";
-    Ranked ranked = rankedFonts(pattern.get(), family);
+    const std::string family = firstString(pattern.get(), FC_FAMILY);
+    const std::string style = firstString(pattern.get(), FC_STYLE);
+    Ranked ranked = rankedFonts(pattern.get(), family, style);
     if (!isFile && !ranked.fonts.empty() && !family.empty() && !isGeneric(family) &&
         !ranked.firstIsAsked) {
         choice.warning =
             "no font family '" + family + "' is installed; using '" + ranked.firstFamily + "'";
+    } else if (!isFile && !ranked.fonts.empty() && !ranked.firstHasStyle) {
+        choice.warning = "no style '" + style + "' of '" + ranked.firstFamily +
+                         "' is installed; using '" + ranked.firstStyle + "'";
     }
     for (FontFile& f : ranked.fonts) choice.fonts.push_back(std::move(f));
     if (choice.fonts.empty()) throw Error("no font is installed (fontconfig found none)");

@@ -15,14 +15,15 @@ struct FontChoice {
     // The font asked for first, then the installed fonts that fontconfig
     // ranks next, for characters the first one lacks.
     std::vector<FontFile> fonts;
-    // Set when no installed family matches the one asked for, naming the
-    // family used instead.
+    // Set when no installed family matches the one asked for, or none of its
+    // styles the style asked for, naming the family or style used instead.
     std::string warning;
 };
 
 // `request` is a font file (any name with a "/") or a fontconfig pattern such
-// as "DejaVu Serif:bold" or "serif:italic".  Throws Error when a named file
-// does not exist or no font is installed.
+// as "DejaVu Serif:bold" or "serif:italic"; a word after a ':' that is none
+// of fontconfig's constants names a style ("DejaVu Serif:Bold Italic").  Throws Error when a named
+// file does not exist or no font is installed.
 FontChoice findFonts(const std::string& request);
 
 }  // namespace bevelhost

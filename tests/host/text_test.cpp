@@ -118,6 +118,22 @@ TEST(Text, FontsByFamilyAndStyle) {
     EXPECT_THROW(set("A", "/no/such/font.ttf"), bevelhost::Error);
 }
 
+TEST(Text, StyleNamesAsDesignersWriteThem) {
+    // A style name that is no fontconfig constant still picks its face.
+    const Bounds byStyle = boundsOf("Bevel", "DejaVu Serif:Bold Italic");
+    const Bounds byFile =
+        boundsOf("Bevel", "/usr/share/fonts/truetype/dejavu/DejaVuSerif-BoldItalic.ttf");
+    EXPECT_DOUBLE_EQ(byStyle.minX, byFile.minX);
+    EXPECT_DOUBLE_EQ(byStyle.maxX, byFile.maxX);
+    EXPECT_TRUE(set("Bevel", "DejaVu Serif:Bold Italic").warnings.empty());
+    EXPECT_TRUE(set("Bevel", "DejaVu Serif:style=Bold").warnings.empty());
+    // A style the family does not have says which one is used instead.
+    const auto missing = set("A", "DejaVu Serif:Hairline");
+    ASSERT_EQ(missing.warnings.size(), 1u);
+    EXPECT_EQ(missing.warnings[0],
+              "no style 'Hairline' of 'DejaVu Serif' is installed; using 'Book'");
+}
+
 TEST(Text, CharactersTheFontLacksComeFromAnother) {
     // DejaVu Serif has no Arabic; DejaVu Sans has.
     ASSERT_FALSE(metricsOf(kSerifBold, U'\u0628').present);
