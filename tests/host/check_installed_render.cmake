@@ -2,7 +2,7 @@
 # prefix, then runs the installed command from a directory of its own: it
 # must find the installed library and fonts without the build tree.
 #
-# Variables: BUILD_DIR, WORK_DIR, CONFIG, BINDIR, MANDIR.
+# Variables: BUILD_DIR, WORK_DIR, CONFIG, BINDIR, MANDIR, DATADIR.
 
 function(run)
   execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE rc
@@ -25,7 +25,7 @@ foreach(component bevel bevel-render)
       --prefix ${prefix})
 endforeach()
 
-foreach(file ${BINDIR}/bevel-render ${MANDIR}/man1/bevel-render.1)
+foreach(file ${BINDIR}/bevel-render ${MANDIR}/man1/bevel-render.1 ${DATADIR}/bevel/shapes/logo.svg)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()
@@ -37,4 +37,8 @@ endif()
 run(${prefix}/${BINDIR}/bevel-render --text Hi --font "DejaVu Sans:bold" -o hi.png)
 if(NOT EXISTS ${WORK_DIR}/hi.png)
   message(FATAL_ERROR "installed bevel-render wrote no picture")
+endif()
+run(${prefix}/${BINDIR}/bevel-render ${prefix}/${DATADIR}/bevel/shapes/logo.svg -o logo.png)
+if(NOT EXISTS ${WORK_DIR}/logo.png)
+  message(FATAL_ERROR "installed bevel-render drew no picture of its sample shape")
 endif()
