@@ -75,7 +75,9 @@
 
     // The same picture from bevel-render, for the page's own font.
     function commandLine(s, src) {
-        const quote = (v) => (/^[\w#.,:/+-]+$/.test(String(v)) ? String(v) : "'" + String(v).replace(/'/g, "'\\''") + "'");
+        // Words of only these characters mean the same to every shell; any
+        // other word, '#' (a comment at a word's start) included, is quoted.
+        const quote = (v) => (/^[\w.,:/+=@%-]+$/.test(String(v)) ? String(v) : "'" + String(v).replace(/'/g, "'\\''") + "'");
         const words = ['bevel-render'];
         if (src.kind === 'text') {
             words.push('--text', quote(src.text), '--size', src.size);
