@@ -14,8 +14,10 @@ using nlohmann::json;
 
 // The row's depth, which may go down to any level above but up only one.
 size_t rowDepth(const json& v, size_t deepestAllowed, const std::string& where) {
-    if (!v.is_number_unsigned())
-        throw Error(where + ": the depth must be a whole number 0 or more");
+    // Parsed JSON holds such numbers as unsigned, JSON built in code as signed.
+    const bool whole =
+        v.is_number_unsigned() || (v.is_number_integer() && v.get<std::int64_t>() >= 0);
+    if (!whole) throw Error(where + ": the depth must be a whole number 0 or more");
     const std::uint64_t depth = v.get<std::uint64_t>();
     if (depth > deepestAllowed) {
         throw Error(where + ": depth " + std::to_string(depth) +
@@ -37,11 +39,8 @@ void addRow(const json& row, size_t index, SvgTreeBuilder& tree) {
         throw Error(where + ": the name must be a non-empty string");
     }
     while (static_cast<size_t>(tree.depth()) > depth) tree.close();
-    try {
-        tree.open(row[1].get<std::string>());
-    } catch (const Error& e) {
-        throw Error(where + ": " + e.what());  // the tree's bounds, at the row that passed them
-    }
+    // The tree's bounds give the same message as for an XML file.
+    tree.open(row[1].get<std::string>());
     if (row.size() < 3) return;
     if (!row[2].is_object()) throw Error(where + ": the attributes must be an object");
     for (const auto& [name, value] : row[2].items()) {
