@@ -32,6 +32,7 @@ SvgElement parseSvgXml(std::string_view xml) {
     // Walked without recursion: a hostile file nests as deep as it likes
     // until the tree refuses it.
     const pugi::xml_node root = doc.document_element();
+    if (!root) throw Error("the XML holds no element");
     SvgTreeBuilder tree;
     pugi::xml_node n = root;
     for (;;) {
