@@ -175,7 +175,8 @@ ShapeFile shapeFromSvgTree(const json& doc, double tolerance, const std::string&
         if (!doc["name"].is_string()) Reader{source}.fail("\"name\" must be a string");
         name = shortName(doc["name"].get<std::string>());
     }
-    const Reader r{doc.contains("name") ? "SVG file '" + name + "'" : source};
+    const std::string named = doc.contains("name") ? "SVG file '" + name + "'" : source;
+    const Reader r{named};
     SvgDocument svg;
     try {
         svg = interpretSvg(svgTreeFromJson(doc["svg"]), tolerance);
