@@ -15,6 +15,7 @@
 #include "bevelhost/work_limits.h"
 #include "input/bounded_json.h"
 #include "input/svg_document.h"
+#include "input/svg_tree_json.h"
 
 namespace bevelhost {
 
@@ -126,14 +127,8 @@ bool looksLikeXml(const std::string& text) {
     return i < text.size() && text[i] == '<';
 }
 
-ShapeFile shapeFromSvg(const std::string& text, double tolerance, const std::string& name,
-                       const Reader& r) {
-    SvgDocument doc;
-    try {
-        doc = readSvgDocument(text, tolerance);
-    } catch (const Error& e) {
-        r.fail(e.what());
-    }
+// `name` starts the warning about what the file holds that is not read.
+ShapeFile shapeFromSvgDocument(SvgDocument doc, const std::string& name, const Reader& r) {
     ShapeFile file;
     file.shape = std::move(doc.shape);
     if (doc.width && doc.height) {
@@ -148,6 +143,47 @@ ShapeFile shapeFromSvg(const std::string& text, double tolerance, const std::str
     }
     if (!doc.unread.empty()) file.warnings.push_back(name + ": not read: " + doc.unread);
     return file;
+}
+
+ShapeFile shapeFromSvg(const std::string& text, double tolerance, const std::string& name,
+                       const Reader& r) {
+    SvgDocument doc;
+    try {
+        doc = readSvgDocument(text, tolerance);
+    } catch (const Error& e) {
+        r.fail(e.what());
+    }
+    return shapeFromSvgDocument(std::move(doc), name, r);
+}
+
+// File names from JSON go into every message: a hostile one is cut short.
+std::string shortName(const std::string& name) {
+    constexpr size_t kLongest = 120;
+    return name.size() <= kLongest ? name : name.substr(0, kLongest) + "...";
+}
+
+// {"svg": rows, "name": "drawing.svg"}: an SVG file's element tree, parsed
+// elsewhere (svg_tree_json.h), named as its file for messages.
+ShapeFile shapeFromSvgTree(const json& doc, double tolerance, const std::string& source) {
+    for (const char* other : {"contours", "fill_rule", "canvas"}) {
+        if (doc.contains(other)) {
+            Reader{source}.fail("\"svg\" takes no \"" + std::string(other) + "\" beside it");
+        }
+    }
+    std::string name = source;
+    if (doc.contains("name")) {
+        if (!doc["name"].is_string()) Reader{source}.fail("\"name\" must be a string");
+        name = shortName(doc["name"].get<std::string>());
+    }
+    const std::string named = doc.contains("name") ? "SVG file '" + name + "'" : source;
+    const Reader r{named};
+    SvgDocument svg;
+    try {
+        svg = interpretSvg(svgTreeFromJson(doc["svg"]), tolerance);
+    } catch (const Error& e) {
+        r.fail(e.what());
+    }
+    return shapeFromSvgDocument(std::move(svg), name, r);
 }
 
 }  // namespace
@@ -190,6 +226,7 @@ ShapeFile shapeFromJsonText(std::string_view text, double tolerance, const std::
 ShapeFile shapeFromDocument(const json& doc, double tolerance, const std::string& source) {
     Reader r{source};
     if (!doc.is_object()) r.fail("the top level must be an object");
+    if (doc.contains("svg")) return shapeFromSvgTree(doc, tolerance, source);
 
     ShapeFile file;
     if (doc.contains("fill_rule")) {

@@ -4,13 +4,13 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <pugixml.hpp>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "bevelhost/error.h"
 #include "geometry/union_orientation.h"
+#include "input/svg_xml.h"
 
 namespace bevelhost {
 
@@ -138,12 +138,18 @@ std::optional<double> length(std::string_view text, const std::string& where) {
     throw Error(where + ": '" + s + "' has an unknown unit");
 }
 
+// An attribute's value, empty when the element has none.
+std::string_view valueOf(const SvgElement& n, const char* name) {
+    const std::string* a = n.attribute(name);
+    return a ? std::string_view(*a) : std::string_view();
+}
+
 // Presentation properties, from attributes or from the style attribute
 // (which wins, as in CSS).
-std::optional<std::string> property(const pugi::xml_node& node, const char* name) {
+std::optional<std::string> property(const SvgElement& node, const char* name) {
     std::optional<std::string> value;
-    if (const pugi::xml_attribute a = node.attribute(name)) value = trim(a.value());
-    const std::string style = node.attribute("style").value();
+    if (const std::string* a = node.attribute(name)) value = trim(*a);
+    const std::string style(valueOf(node, "style"));
     size_t i = 0;
     while (i < style.size()) {
         size_t end = style.find(';', i);
@@ -178,22 +184,21 @@ class Reader {
   public:
     explicit Reader(double tolerance) : tolerance_(tolerance) {}
 
-    void children(const pugi::xml_node& parent, const Inherited& outer) {
-        for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling()) {
-            if (n.type() == pugi::node_element) element(n, outer);
-        }
+    // Recursion as deep as the tree, which kMaxSvgNesting bounds.
+    void children(const SvgElement& parent, const Inherited& outer) {
+        for (const SvgElement& n : parent.children) element(n, outer);
     }
 
-    void element(const pugi::xml_node& n, const Inherited& outer) {
-        const std::string name = n.name();
+    void element(const SvgElement& n, const Inherited& outer) {
+        const std::string& name = n.name;
         // Other vocabularies (an editor's own elements) draw nothing.
         if (name.find(':') != std::string::npos || drawsNothing(name)) return;
         if (property(n, "display") == "none") return;
 
         Inherited in = outer;
         const std::string where = "<" + name + ">";
-        if (const pugi::xml_attribute t = n.attribute("transform")) {
-            in.transform = outer.transform * parseTransform(t.value(), where);
+        if (const std::string* t = n.attribute("transform")) {
+            in.transform = outer.transform * parseTransform(*t, where);
         }
         if (const auto fill = property(n, "fill")) {
             if (*fill == "none")
@@ -227,7 +232,7 @@ class Reader {
             children(n, in);
             return;
         }
-        std::vector<Contour> (Reader::*outline)(const pugi::xml_node&, const Matrix&,
+        std::vector<Contour> (Reader::*outline)(const SvgElement&, const Matrix&,
                                                 const std::string&) = nullptr;
         if (name == "path") outline = &Reader::path;
         if (name == "rect") outline = &Reader::rect;
@@ -281,26 +286,25 @@ class Reader {
         return PathBuilder(stretch > 0.0 ? tolerance_ / stretch : tolerance_);
     }
 
-    double number(const pugi::xml_node& n, const char* attribute, const std::string& where) {
-        const pugi::xml_attribute a = n.attribute(attribute);
+    double number(const SvgElement& n, const char* attribute, const std::string& where) {
+        const std::string* a = n.attribute(attribute);
         if (!a) return 0.0;
-        const std::optional<double> v = length(a.value(), where + " " + attribute);
+        const std::optional<double> v = length(*a, where + " " + attribute);
         if (!v) note("relative lengths");
         return v.value_or(0.0);
     }
 
-    std::vector<Contour> path(const pugi::xml_node& n, const Matrix& m, const std::string& where) {
+    std::vector<Contour> path(const SvgElement& n, const Matrix& m, const std::string& where) {
         try {
             const double stretch = m.stretch();
-            return parseSvgPath(n.attribute("d").value(),
-                                stretch > 0.0 ? tolerance_ / stretch : tolerance_);
+            return parseSvgPath(valueOf(n, "d"), stretch > 0.0 ? tolerance_ / stretch : tolerance_);
         } catch (const Error& e) {
             throw Error(where + ": " + e.what());
         }
     }
 
-    std::vector<Contour> polygon(const pugi::xml_node& n, const Matrix&, const std::string& where) {
-        const std::vector<double> v = numberList(n.attribute("points").value(), where + " points");
+    std::vector<Contour> polygon(const SvgElement& n, const Matrix&, const std::string& where) {
+        const std::vector<double> v = numberList(valueOf(n, "points"), where + " points");
         Contour c;
         for (size_t i = 0; i + 1 < v.size(); i += 2) c.push_back({v[i], v[i + 1]});
         if (c.size() < 3) return {};
@@ -309,12 +313,12 @@ class Reader {
 
     // The rounded rectangle as SVG defines it: corners of radii rx, ry,
     // each defaulting to the other and clamped to half the side.
-    std::vector<Contour> rect(const pugi::xml_node& n, const Matrix& m, const std::string& where) {
+    std::vector<Contour> rect(const SvgElement& n, const Matrix& m, const std::string& where) {
         const double x = number(n, "x", where), y = number(n, "y", where);
         const double w = number(n, "width", where), h = number(n, "height", where);
         if (!(w > 0.0) || !(h > 0.0)) return {};
-        const bool hasRx = n.attribute("rx") && trim(n.attribute("rx").value()) != "auto";
-        const bool hasRy = n.attribute("ry") && trim(n.attribute("ry").value()) != "auto";
+        const bool hasRx = n.attribute("rx") && trim(*n.attribute("rx")) != "auto";
+        const bool hasRy = n.attribute("ry") && trim(*n.attribute("ry")) != "auto";
         double rx = hasRx ? number(n, "rx", where) : 0.0;
         double ry = hasRy ? number(n, "ry", where) : 0.0;
         if (!hasRx) rx = ry;
@@ -336,11 +340,10 @@ class Reader {
 
     // Four quarter arcs from the rightmost point, in the direction of
     // increasing angle, as SVG lays a circle's outline.
-    std::vector<Contour> ellipse(const pugi::xml_node& n, const Matrix& m,
-                                 const std::string& where) {
+    std::vector<Contour> ellipse(const SvgElement& n, const Matrix& m, const std::string& where) {
         const double cx = number(n, "cx", where), cy = number(n, "cy", where);
         double rx, ry;
-        if (std::string_view(n.name()) == "circle") {
+        if (n.name == "circle") {
             rx = ry = number(n, "r", where);
         } else {
             rx = number(n, "rx", where);
@@ -367,16 +370,16 @@ struct Viewport {
     Matrix toCanvas;
 };
 
-Viewport viewportOf(const pugi::xml_node& root) {
+Viewport viewportOf(const SvgElement& root) {
     Viewport v;
-    v.width = length(root.attribute("width").value(), "<svg> width");
-    v.height = length(root.attribute("height").value(), "<svg> height");
-    const pugi::xml_attribute box = root.attribute("viewBox");
+    v.width = length(valueOf(root, "width"), "<svg> width");
+    v.height = length(valueOf(root, "height"), "<svg> height");
+    const std::string* box = root.attribute("viewBox");
     if (!box) {
         if (!v.width || !v.height) v.width = v.height = std::nullopt;
         return v;
     }
-    const std::vector<double> b = numberList(box.value(), "<svg> viewBox");
+    const std::vector<double> b = numberList(*box, "<svg> viewBox");
     if (b.size() != 4 || !(b[2] > 0.0) || !(b[3] > 0.0)) {
         throw Error("<svg> viewBox must be four numbers, the width and height above 0");
     }
@@ -389,7 +392,7 @@ Viewport viewportOf(const pugi::xml_node& root) {
         v.height = *v.width * b[3] / b[2];
     }
     double sx = *v.width / b[2], sy = *v.height / b[3];
-    const std::string aspect = trim(root.attribute("preserveAspectRatio").value());
+    const std::string aspect = trim(valueOf(root, "preserveAspectRatio"));
     double ax = 0.5, ay = 0.5;  // xMidYMid
     if (aspect.rfind("none", 0) != 0) {
         const bool slice = aspect.find("slice") != std::string::npos;
@@ -412,20 +415,15 @@ Viewport viewportOf(const pugi::xml_node& root) {
 }  // namespace
 
 SvgDocument readSvgDocument(std::string_view xml, double tolerance) {
-    pugi::xml_document doc;
-    const pugi::xml_parse_result parsed =
-        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_auto);
-    if (!parsed) {
-        throw Error("XML at byte " + std::to_string(parsed.offset + 1) + ": " +
-                    parsed.description());
-    }
-    const pugi::xml_node root = doc.document_element();
-    std::string rootName = root.name();
+    return interpretSvg(parseSvgXml(xml), tolerance);
+}
+
+SvgDocument interpretSvg(const SvgElement& root, double tolerance) {
+    std::string rootName = root.name;
     if (const size_t colon = rootName.find(':'); colon != std::string::npos) {
         rootName = rootName.substr(colon + 1);
     }
-    if (rootName != "svg")
-        throw Error("the root element is <" + std::string(root.name()) + ">, not <svg>");
+    if (rootName != "svg") throw Error("the root element is <" + root.name + ">, not <svg>");
 
     const Viewport viewport = viewportOf(root);
     Reader reader(tolerance);
@@ -435,9 +433,8 @@ SvgDocument readSvgDocument(std::string_view xml, double tolerance) {
     if (const auto rule = property(root, "fill-rule"); rule == "evenodd") {
         top.fillRule = FillRule::EvenOdd;
     }
-    if (root.attribute("transform")) {
-        top.transform =
-            top.transform * parseTransform(root.attribute("transform").value(), "<svg>");
+    if (const std::string* t = root.attribute("transform")) {
+        top.transform = top.transform * parseTransform(*t, "<svg>");
     }
     reader.children(root, top);
 

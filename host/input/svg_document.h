@@ -17,6 +17,7 @@
 
 #include "bevelhost/geometry.h"
 #include "bevelhost/path.h"
+#include "input/svg_tree.h"
 
 namespace bevelhost {
 
@@ -31,9 +32,14 @@ struct SvgDocument {
     std::string unread;
 };
 
-// Curves are flattened within `tolerance` canvas pixels.  Throws Error for
-// malformed XML, a root that is not <svg> or malformed geometry, naming
-// the element.
+// The document's element tree, however it was parsed: the one reading of
+// SVG for every build.  Curves are flattened within `tolerance` canvas
+// pixels.  Throws Error for a root that is not <svg> or malformed geometry,
+// naming the element.
+SvgDocument interpretSvg(const SvgElement& root, double tolerance = kDefaultTolerance);
+
+// SVG text, parsed by svg_xml.h (so throwing for malformed XML too, and in
+// builds without pugixml for any text) and then interpreted.
 SvgDocument readSvgDocument(std::string_view xml, double tolerance = kDefaultTolerance);
 
 }  // namespace bevelhost

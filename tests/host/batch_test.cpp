@@ -81,6 +81,12 @@ TEST_F(Batch, EveryLineRendersWhatItsOptionsRender) {
         {R"("demo": "star", "compression": "best", "style": "arc")",
          "--demo star --compression best --style arc"},
         {R"("demo": "ring", "compression": "default")", "--demo ring --compression default"},
+        // An SVG file's element tree, as the page hands it over, and the file.
+        {R"("shape": {"svg": [[0, "svg", {"width": "240", "height": "160", "viewBox": "0 0 60 60", )"
+         R"("preserveAspectRatio": "xMidYMax slice"}], [1, "path", {"fill-rule": "evenodd", )"
+         R"("d": "M 5 5 H 55 V 55 H 5 Z M 15 15 V 45 H 45 V 15 Z"}], )"
+         R"([1, "circle", {"cx": "30", "cy": "30", "r": "8"}]]}, "band": 7)",
+         "--shape " + std::string(BEVEL_SOURCE_DIR) + "/tests/host/svg/viewbox_slice.svg --band 7"},
         {R"("demo": "ring", "background": ")" + std::string(BEVEL_SOURCE_DIR) +
              R"(/examples/heart.png")",
          "--demo ring --background " + std::string(BEVEL_SOURCE_DIR) + "/examples/heart.png"},

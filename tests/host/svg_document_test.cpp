@@ -4,12 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "bevelhost/error.h"
 #include "bevelhost/facets.h"
 #include "bevelhost/path.h"
+#include "bevelhost/shape_file.h"
 #include "host_support.h"
+#include "input/svg_xml.h"
 
 namespace {
 
@@ -189,6 +196,73 @@ TEST(SvgDocument, ReportsWhatItCannotRead) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
                 << c.svg << ": " << e.what();
         }
+    }
+}
+
+// The tree as the page sends it: rows of [depth, name, {attributes}].
+void appendRows(const bevelhost::SvgElement& e, int depth, nlohmann::json& rows) {
+    nlohmann::json attributes = nlohmann::json::object();
+    for (const auto& [name, value] : e.attributes) attributes[name] = value;
+    rows.push_back(nlohmann::json::array({depth, e.name, attributes}));
+    for (const bevelhost::SvgElement& child : e.children) appendRows(child, depth + 1, rows);
+}
+
+std::string fileText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The page's files (its browser parses them, the host reads their trees)
+// and bevel-render's (pugixml, then the same reading) give the same shape,
+// point for point, for the drawings above and the page test's files.
+TEST(SvgDocument, TheTreeAsRowsGivesTheShapeOfTheText) {
+    std::vector<std::pair<std::string, std::string>> drawings{{"kDrawing", kDrawing}};
+    const std::filesystem::path fixtures =
+        std::filesystem::path(BEVEL_SOURCE_DIR) / "tests/host/svg";
+    for (const auto& entry : std::filesystem::directory_iterator(fixtures)) {
+        drawings.emplace_back(entry.path().filename().string(), fileText(entry.path()));
+    }
+    ASSERT_GE(drawings.size(), 6u);
+    for (const auto& [name, xml] : drawings) {
+        SCOPED_TRACE(name);
+        const bevelhost::ShapeFile fromText = bevelhost::shapeFromText(xml, 0.1, name);
+        nlohmann::json rows = nlohmann::json::array();
+        appendRows(bevelhost::parseSvgXml(xml), 0, rows);
+        const bevelhost::ShapeFile fromRows =
+            bevelhost::shapeFromDocument({{"name", name}, {"svg", rows}}, 0.1, "setting \"shape\"");
+        ASSERT_FALSE(fromText.shape.contours.empty());
+        EXPECT_EQ(fromRows.shape.fillRule, fromText.shape.fillRule);
+        ASSERT_EQ(fromRows.shape.contours.size(), fromText.shape.contours.size());
+        for (size_t i = 0; i < fromText.shape.contours.size(); ++i) {
+            const bevelhost::Contour &a = fromRows.shape.contours[i],
+                                     &b = fromText.shape.contours[i];
+            ASSERT_EQ(a.size(), b.size()) << "contour " << i;
+            for (size_t k = 0; k < a.size(); ++k) {
+                EXPECT_TRUE(a[k].x == b[k].x && a[k].y == b[k].y)
+                    << "contour " << i << " point " << k;
+            }
+        }
+        EXPECT_EQ(fromRows.canvasWidth, fromText.canvasWidth);
+        EXPECT_EQ(fromRows.canvasHeight, fromText.canvasHeight);
+        EXPECT_EQ(fromRows.warnings, fromText.warnings);
+    }
+}
+
+// A hostile nest of <g> is one message, not a crash: pugixml reads it
+// without recursion and the tree refuses it as it is built.
+TEST(SvgDocument, DeepNestingIsOneMessage) {
+    std::string deep = "<svg>";
+    for (int i = 0; i < 20000; ++i) deep += "<g>";
+    deep += R"(<rect width="5" height="5"/>)";
+    for (int i = 0; i < 20000; ++i) deep += "</g>";
+    deep += "</svg>";
+    try {
+        bevelhost::shapeFromText(deep, 0.1, "deep.svg");
+        ADD_FAILURE() << "accepted";
+    } catch (const bevelhost::Error& e) {
+        EXPECT_STREQ(e.what(), "SVG file 'deep.svg': elements nested deeper than 256 levels");
     }
 }
 

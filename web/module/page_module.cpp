@@ -2,7 +2,8 @@
 // in the host's settings form (bevel-render's option names, as --batch lines
 // take them), so that the page and the command give the same picture for the
 // same settings.  The page sets text itself and sends it as "shape" path
-// data.  One render at a time: the page runs it in a worker.
+// data, and SVG files as the element trees its browser parsed them into.  One
+// render at a time: the page runs it in a worker.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -23,6 +24,7 @@ namespace {
 struct LastRender {
     bevelhost::Image picture;
     std::string error;
+    std::string warnings;  // one a line, as bevel-render prints them
     // A background picture the page decoded, under the file name that the
     // settings' "background" gives for it.
     std::string backgroundName;
@@ -34,8 +36,11 @@ LastRender& last() {
 }
 
 void render(const char* settings) {
-    bevelhost::RenderJob job =
-        bevelhost::renderJobFromSettings(bevelhost::parseSettingsText(settings));
+    std::vector<std::string> warnings;
+    bevelhost::RenderJob job = bevelhost::prepareJob(
+        bevelhost::readJobSettings(bevelhost::parseSettingsText(settings)), &warnings);
+    for (const std::string& w : warnings)
+        last().warnings += (last().warnings.empty() ? "" : "\n") + w;
     if (!job.backgroundFile.empty()) {
         // The page has no files: the picture is the one it handed over.
         if (job.backgroundFile != last().backgroundName) {
@@ -55,6 +60,7 @@ extern "C" {
 // bevelPageError.
 EMSCRIPTEN_KEEPALIVE int bevelPageRender(const char* settings) {
     last().error.clear();
+    last().warnings.clear();
     last().picture = {};
     try {
         render(settings);
@@ -86,6 +92,8 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* bevelPagePixels() { return last().picture.rg
 EMSCRIPTEN_KEEPALIVE int bevelPageWidth() { return last().picture.width; }
 EMSCRIPTEN_KEEPALIVE int bevelPageHeight() { return last().picture.height; }
 EMSCRIPTEN_KEEPALIVE const char* bevelPageError() { return last().error.c_str(); }
+// What the last render's shape left out and the like, one a line.
+EMSCRIPTEN_KEEPALIVE const char* bevelPageWarnings() { return last().warnings.c_str(); }
 
 // The settings the host takes, comma-separated: the page sends no others.
 EMSCRIPTEN_KEEPALIVE const char* bevelPageSettingNames() {

@@ -22,8 +22,8 @@
     const redraws = [];       // {ms, workerMs, draft}
     const idleWaiters = [];
     const pictureWaiters = [];
-    let droppedPath = null;   // {pathData, fillRule} from a dropped SVG file
-    let sourceNotes = [];     // what a dropped SVG file's outlines leave out
+    let svgFile = null;       // {name, rows}: the element tree of the SVG file opened last
+    let lastWarnings = [];    // what the host said of the last picture's shape
     let ready = false;        // the worker has its module and font, the styles are built
     let backgroundPicture = null;  // the name of a chosen background PNG
 
@@ -70,6 +70,10 @@
         if (radioValue('source') === 'text') {
             return {kind: 'text', text: $('text').value, size: Number($('size').value), font: $('font').value};
         }
+        if (radioValue('source') === 'svg') {
+            if (!svgFile) throw new Error('Drop or choose an SVG file');
+            return {kind: 'svg', name: svgFile.name};
+        }
         return {kind: 'path', pathData: $('path-data').value, fillRule: $('fill-rule').value};
     }
 
@@ -83,7 +87,7 @@
             words.push('--text', quote(src.text), '--size', src.size);
             if (src.font !== 'DejaVu Sans Bold') words.push('--font', quote(src.font));
         } else {
-            words.push('--shape', 'shape.json');
+            words.push('--shape', src.kind === 'svg' ? quote(src.name) : 'shape.json');
         }
         for (const [name, value] of Object.entries(s)) {
             if (name !== 'sunken' && name !== 'canvas' && value !== null) words.push('--' + name, quote(value));
@@ -164,12 +168,13 @@
         canvas.getContext('2d').putImageData(new ImageData(rgba, message.width, message.height), 0, 0);
         last = {width: message.width, height: message.height, rgba: rgba};
         lastError = '';
+        lastWarnings = message.warnings;
         const ms = performance.now() - inFlight.requestedAt;
         redraws.push({ms: ms, workerMs: message.workerMs, draft: inFlight.draft});
         status.textContent = message.width + ' × ' + message.height + ' px, ' +
                              (inFlight.draft ? 'draft at one sample per pixel, ' : '') + 'drawn in ' +
                              ms.toFixed(1) + ' ms (' + message.workerMs.toFixed(1) + ' ms in the worker)' +
-                             (sourceNotes.length ? '; ' + sourceNotes.join('; ') : '');
+                             (lastWarnings.length ? '; ' + lastWarnings.join('; ') : '');
         status.classList.remove('error');
         while (pictureWaiters.length) pictureWaiters.shift()();
     }
@@ -236,9 +241,10 @@
     }
 
     function showSource() {
-        const text = radioValue('source') === 'text';
-        document.querySelector('.source-text').hidden = !text;
-        document.querySelector('.source-path').hidden = text;
+        const chosen = radioValue('source');
+        for (const kind of ['text', 'path', 'svg']) {
+            document.querySelector('.source-' + kind).hidden = chosen !== kind;
+        }
     }
 
     // A PNG's pixels for the host's background, decoded by the browser.  The
@@ -261,13 +267,13 @@
     async function loadFile(file) {
         const name = file.name.toLowerCase();
         if (name.endsWith('.svg') || file.type === 'image/svg+xml') {
-            const outlines = BevelSvgShapes.svgOutlines(await file.text());
-            $('path-data').value = outlines.pathData;
-            $('fill-rule').value = outlines.fillRule;
-            document.querySelector('input[name="source"][value="path"]').checked = true;
+            // The worker keeps the tree, so that a redraw sends only settings.
+            const rows = BevelSvgTree.svgElementRows(await file.text());
+            svgFile = {name: file.name, rows: rows};
+            worker.postMessage({type: 'svg', name: file.name, rows: rows});
+            $('svg-name').textContent = file.name + ': ' + rows.length + (rows.length === 1 ? ' element' : ' elements');
+            document.querySelector('input[name="source"][value="svg"]').checked = true;
             showSource();
-            droppedPath = outlines;
-            sourceNotes = outlines.notes;
             requestRender();
         } else {
             const bytes = await file.arrayBuffer();
@@ -301,7 +307,6 @@
         if (id === 'band') $('band-range').value = $('band').value;
         if (id === 'azimuth' || id === 'tilt') dial.set(Number($('azimuth').value), Number($('tilt').value));
         if (event.target.name === 'source') showSource();
-        if (id === 'path-data') sourceNotes = [];
         if (id === 'background') backgroundPicture = null;
         if (event.target.type === 'file') return;
         requestRender();
@@ -337,7 +342,8 @@
         picture: () => last,
         error: () => lastError,
         redraws: redraws,
-        droppedPath: () => droppedPath,
+        warnings: () => lastWarnings,
+        svgFile: () => (svgFile ? svgFile.name : null),
         nextPicture: () => new Promise((resolve) => pictureWaiters.push(resolve)),
         // Resolves once the picture asked for is on the canvas, drafts refined.
         idle: () => new Promise((resolve) => {

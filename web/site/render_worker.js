@@ -9,6 +9,7 @@ const kDefaultFontUrl = 'fonts/DejaVuSans-Bold.ttf';
 let wasm = null;  // the host in WebAssembly
 const fonts = new Map();  // name -> parsed font
 let textCache = {key: '', pathData: ''};
+let svgFile = null;  // {name, rows}: the page's last SVG file, as its element tree
 
 function callString(name, ...args) {
     return wasm.UTF8ToString(wasm['_' + name](...args));
@@ -41,13 +42,20 @@ function textPath(source) {
 
 let settingNames = new Set();  // the keys the host's settings take
 
+function shapeOf(src) {
+    if (src.kind === 'text') return {contours: [textPath(src)], fill_rule: 'nonzero'};
+    if (src.kind === 'svg') {
+        if (!svgFile || svgFile.name !== src.name) throw new Error('the SVG file ' + src.name + ' is not loaded');
+        return {name: svgFile.name, svg: svgFile.rows};
+    }
+    return {contours: [src.pathData], fill_rule: src.fillRule || 'nonzero'};
+}
+
 // One settings object in the host's form: bevel-render's option names, the
-// shape as path data.  Keys this build of the host does not know are left out.
+// shape as path data or an SVG file's element tree.  Keys this build of the
+// host does not know are left out.
 function settingsJson(request) {
-    const src = request.source;
-    const shape = src.kind === 'text'
-                      ? {contours: [textPath(src)], fill_rule: 'nonzero'}
-                      : {contours: [src.pathData], fill_rule: src.fillRule || 'nonzero'};
+    const shape = shapeOf(request.source);
     const settings = {shape: shape};
     for (const [name, value] of Object.entries(request.settings)) {
         if (settingNames.has(name) && value !== null && value !== '') settings[name] = value;
@@ -65,7 +73,9 @@ function render(request) {
     const height = wasm._bevelPageHeight();
     const start = wasm._bevelPagePixels();
     const rgba = wasm.HEAPU8.slice(start, start + width * height * 4);
+    const warnings = callString('bevelPageWarnings');
     return {
+        warnings: warnings ? warnings.split('\n') : [],
         type: 'picture',
         id: request.id,
         width: width,
@@ -107,6 +117,8 @@ onmessage = async (event) => {
                 wasm._bevelPageSetBackground(name, p, message.width, message.height));
             wasm._free(p);
             if (status !== 0) throw new Error('the background picture is too large');
+        } else if (message.type === 'svg') {
+            svgFile = {name: message.name, rows: message.rows};
         } else if (message.type === 'font') {
             addFont(message.name, message.bytes);
             postMessage({type: 'font-added', name: message.name});

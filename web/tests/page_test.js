@@ -5,7 +5,7 @@
 
 const {test, before, after} = require('node:test');
 const assert = require('node:assert/strict');
-const {execFileSync} = require('node:child_process');
+const {execFileSync, spawnSync} = require('node:child_process');
 const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
@@ -257,11 +257,65 @@ test('dragging the light dial changes the numbers and the picture', async () => 
     assertSamePicture(await pagePicture(), await nativeTextPicture(), 'after the arrow keys');
 });
 
-test('a dropped SVG file becomes the shape', async () => {
+// The SVG files that both read: nested transforms, fill rules mixed, a
+// viewBox with preserveAspectRatio, arcs, and elements the reader leaves out.
+const svgFixtures = path.join(env('BEVEL_SOURCE_DIR'), 'tests', 'host', 'svg');
+
+// bevel-render's picture and warnings for a file in the output folder,
+// named as the page names it.
+async function nativeSvg(name) {
+    const s = await page.evaluate(() => window.bevelPage.settings());
+    const args = [name];
+    for (const [key, value] of Object.entries(s)) {
+        if (key === 'sunken') {
+            if (value) args.push('--sunken');
+        } else if (value !== null) {
+            args.push('--' + key, value);
+        }
+    }
+    const file = path.join(outDir, 'native.png');
+    const run = spawnSync(nativeRender, [...args, '-o', file].map(String), {cwd: outDir, encoding: 'utf8'});
+    const warnings = run.stderr.split('\n').filter((l) => l.startsWith('bevel-render: warning: '))
+                                 .map((l) => l.slice('bevel-render: warning: '.length));
+    if (run.status !== 0) return {error: run.stderr.trim().replace(/^bevel-render: /, '')};
+    return {picture: decodePng(fs.readFileSync(file)), warnings: warnings};
+}
+
+async function openSvgFile(file) {
+    await (await page.$('#svg-file')).uploadFile(file);
+    await page.waitForFunction((name) => window.bevelPage.svgFile() === name, {}, path.basename(file));
+    await page.evaluate(() => window.bevelPage.idle());
+}
+
+test('SVG files opened on the page give bevel-render\'s pictures of the same files', async () => {
+    await setControls({style: 'triple-arc', band: 9, azimuth: 120, tilt: 40, picture: {fit: true}});
+    const files = fs.readdirSync(svgFixtures).filter((f) => f.endsWith('.svg')).sort();
+    assert.ok(files.length >= 5, 'fixtures in ' + svgFixtures);
+    for (const name of files) {
+        fs.copyFileSync(path.join(svgFixtures, name), path.join(outDir, name));
+        await openSvgFile(path.join(outDir, name));
+        assert.equal(await page.evaluate(() => window.bevelPage.error()), '', name);
+        const expected = await nativeSvg(name);
+        assert.equal(expected.error, undefined, name);
+        assertSamePicture(await pagePicture(), expected.picture, name);
+        const warnings = await page.evaluate(() => window.bevelPage.warnings());
+        assert.deepEqual(warnings, expected.warnings, name);
+        // The reader's notes reach the page as bevel-render prints them.
+        if (name === 'skipped.svg') {
+            assert.deepEqual(warnings, ['skipped.svg: not read: stroke (1), <text> (1), <image> (1), <use> (1), ' +
+                                        '<line> (1), clip-path (1)']);
+        }
+    }
+    await setControls({picture: {fit: false}});
+});
+
+test('a dropped SVG file becomes the shape, each element with its own fill rule', async () => {
     await setControls({style: 'triple-arc', band: 12, azimuth: 120, tilt: 40, canvas: [420, 300]});
     const svg = '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 300 200">' +
                 '<path fill-rule="evenodd" d="M20 20 H280 V180 H20 Z M80 60 H220 V140 H80 Z"/>' +
-                '<circle cx="150" cy="100" r="25"/></svg>';
+                '<g transform="translate(150 100)"><circle r="25"/></g>' +
+                '<path d="M 185 70 h 30 v 30 h -30 z M 190 75 h 20 v 20 h -20 z"/></svg>';
+    fs.writeFileSync(path.join(outDir, 'frame.svg'), svg);
     await page.evaluate((text) => {
         const transfer = new DataTransfer();
         transfer.items.add(new File([text], 'frame.svg', {type: 'image/svg+xml'}));
@@ -269,18 +323,45 @@ test('a dropped SVG file becomes the shape', async () => {
         target.dispatchEvent(new DragEvent('dragover', {dataTransfer: transfer, bubbles: true, cancelable: true}));
         target.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
     }, svg);
-    await page.waitForFunction(() => window.bevelPage.droppedPath() !== null);
+    await page.waitForFunction(() => window.bevelPage.svgFile() === 'frame.svg');
     await settle();
-    const dropped = await page.evaluate(() => window.bevelPage.droppedPath());
-    assert.equal(dropped.fillRule, 'evenodd');
-    const shapeFile = path.join(outDir, 'dropped-shape.json');
-    fs.writeFileSync(shapeFile, JSON.stringify({contours: [dropped.pathData], fill_rule: dropped.fillRule}));
     const picture = await pagePicture();
-    assertSamePicture(picture, await nativePicture(['--shape', shapeFile]), 'dropped SVG');
-    // The ring's hole and the circle inside it: centre filled, hole empty.
-    const alphaAt = (x, y) => picture.rgba[(y * picture.width + x) * 4 + 3];
-    assert.equal(alphaAt(210, 150), 255, 'the circle is filled');
-    assert.equal(alphaAt(210 - 50, 150), 0, 'the frame\'s hole is empty');
+    assertSamePicture(picture, (await nativeSvg('frame.svg')).picture, 'dropped SVG');
+    assert.match(await page.$eval('#command', (el) => el.textContent), /^bevel-render --shape frame\.svg /);
+    // The frame's outline (20 to 280 by 20 to 180) centred in the canvas.
+    const at = (x, y) => picture.rgba[((y + 50) * picture.width + x + 60) * 4 + 3];
+    assert.equal(at(150, 100), 255, 'the moved circle is filled');
+    assert.equal(at(100, 100), 0, 'the even-odd frame\'s hole is empty');
+    assert.equal(at(200, 85), 255, 'the nonzero square in the hole keeps its inner square filled');
+});
+
+test('SVG files the reader refuses give bevel-render\'s message, the page keeps working', async () => {
+    const nest = (depth) => '<svg xmlns="http://www.w3.org/2000/svg">' + '<g>'.repeat(depth) +
+                            '<rect width="10" height="10"/>' + '</g>'.repeat(depth) + '</svg>';
+    const cases = [
+        // Within the browser's parser's bound (some 5000 levels), beyond the host's.
+        {name: 'deep.svg', text: nest(1000)},
+        {name: 'bad-path.svg', text: '<svg xmlns="http://www.w3.org/2000/svg"><path d="M 0 0 L 5"/></svg>'},
+        {name: 'not-svg.svg', text: '<html xmlns="http://www.w3.org/1999/xhtml"/>'},
+        {name: 'twisted.svg', text: '<svg xmlns="http://www.w3.org/2000/svg"><rect width="5" height="5" transform="spin(3)"/></svg>'},
+    ];
+    for (const c of cases) {
+        fs.writeFileSync(path.join(outDir, c.name), c.text);
+        const expected = await nativeSvg(c.name);
+        assert.ok(expected.error, c.name + ': bevel-render drew it');
+        await (await page.$('#svg-file')).uploadFile(path.join(outDir, c.name));
+        await page.waitForFunction((e) => window.bevelPage.error() === e, {timeout: 10000}, expected.error)
+            .catch(() => {});
+        assert.equal(await page.evaluate(() => window.bevelPage.error()), expected.error, c.name);
+    }
+    assert.match(await page.evaluate(() => window.bevelPage.error()), /transform 'spin'/);
+    // Beyond the browser's bound too, the page has the browser's one message.
+    fs.writeFileSync(path.join(outDir, 'deeper.svg'), nest(20000));
+    assert.equal((await nativeSvg('deeper.svg')).error, "SVG file 'deeper.svg': elements nested deeper than 256 levels");
+    await (await page.$('#svg-file')).uploadFile(path.join(outDir, 'deeper.svg'));
+    await page.waitForFunction(() => /^deeper\.svg: /.test(window.bevelPage.error()));
+    assert.match(await page.evaluate(() => window.bevelPage.error()), /^deeper\.svg: XML: .*nesting/i);
+    await setControls({text: 'Back', size: 80, canvas: [300, 120]});
 });
 
 test('a font dropped onto the page sets the text in it', async () => {

@@ -9,6 +9,15 @@
 //       "M 40 40 L 80 40 Q 90 60 80 80 Z"     SVG path data (M L H V C S Q T A Z)
 //     ]
 //   }
+//
+// or an SVG file's element tree, parsed elsewhere (the page's browser), as
+// rows of [depth, name, {attributes}] (see input/svg_tree_json.h), read as
+// the SVG file itself would be:
+//
+//   {
+//     "name": "drawing.svg",         optional: the file, for messages
+//     "svg": [[0, "svg", {"viewBox": "0 0 80 60"}], [1, "path", {"d": "M 10 10 H 70 V 50 Z"}]]
+//   }
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,52 @@
+// An SVG document as its elements alone: each one's name, attributes and
+// child elements.  Text, comments and processing instructions are left out,
+// as the shape reader needs none of them.  Natively pugixml gives the tree
+// (svg_xml.h); the page's browser parses the file and hands the tree over
+// as JSON rows (svg_tree_json.h).  Both build it through SvgTreeBuilder, so
+// the same bounds hold whichever way the file came.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace bevelhost {
+
+// Deeper than any drawing nests its groups, shallow enough that reading the
+// tree element by element stays far from the end of the stack.
+inline constexpr int kMaxSvgNesting = 256;
+// A 64 MiB file holds at most a few million elements; this is more than any
+// drawing needs and bounds the tree's memory before its file is read through.
+inline constexpr size_t kMaxSvgElements = size_t{1} << 20;
+
+struct SvgElement {
+    std::string name;  // as written, with any prefix: "path", "inkscape:grid"
+    std::vector<std::pair<std::string, std::string>> attributes;
+    std::vector<SvgElement> children;
+
+    // The attribute's value, or nullptr when the element has none of that name.
+    const std::string* attribute(std::string_view attributeName) const;
+};
+
+// Builds a tree from elements in document order: open() an element, give
+// its attributes, open its children, close() it.  Throws Error as soon as
+// the nesting or the number of elements goes beyond the bounds above.
+class SvgTreeBuilder {
+  public:
+    void open(std::string name);
+    void attribute(std::string name, std::string value);
+    void close();
+    int depth() const { return static_cast<int>(open_.size()); }
+    // The root, once every element is closed.
+    SvgElement finish();
+
+  private:
+    SvgElement root_;
+    std::vector<SvgElement*> open_;  // the path from the root to the element being read
+    size_t elements_ = 0;
+    bool rootDone_ = false;
+};
+
+}  // namespace bevelhost

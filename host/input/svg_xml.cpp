@@ -1,0 +1,56 @@
+#include "input/svg_xml.h"
+
+#include <pugixml.hpp>
+#include <string>
+
+#include "bevelhost/error.h"
+
+namespace bevelhost {
+
+namespace {
+
+pugi::xml_node firstElementFrom(pugi::xml_node n) {
+    while (n && n.type() != pugi::node_element) n = n.next_sibling();
+    return n;
+}
+
+void openElement(SvgTreeBuilder& tree, const pugi::xml_node& n) {
+    tree.open(n.name());
+    for (const pugi::xml_attribute& a : n.attributes()) tree.attribute(a.name(), a.value());
+}
+
+}  // namespace
+
+SvgElement parseSvgXml(std::string_view xml) {
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_auto);
+    if (!parsed) {
+        throw Error("XML at byte " + std::to_string(parsed.offset + 1) + ": " +
+                    parsed.description());
+    }
+    // Walked without recursion: a hostile file nests as deep as it likes
+    // until the tree refuses it.
+    const pugi::xml_node root = doc.document_element();
+    if (!root) throw Error("the XML holds no element");
+    SvgTreeBuilder tree;
+    pugi::xml_node n = root;
+    for (;;) {
+        openElement(tree, n);
+        if (const pugi::xml_node child = firstElementFrom(n.first_child())) {
+            n = child;
+            continue;
+        }
+        for (;;) {
+            tree.close();
+            if (n == root) return tree.finish();
+            if (const pugi::xml_node next = firstElementFrom(n.next_sibling())) {
+                n = next;
+                break;
+            }
+            n = n.parent();
+        }
+    }
+}
+
+}  // namespace bevelhost
