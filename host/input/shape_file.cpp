@@ -150,6 +150,18 @@ ShapeFile shapeFromSvg(const std::string& text, double tolerance, const std::str
     return file;
 }
 
+// A key the format does not read is most likely a misspelt one, which would
+// otherwise be dropped without a word ("fillrule" for "fill_rule").
+void refuseUnknownKeys(const json& doc, const Reader& r) {
+    for (const auto& item : doc.items()) {
+        const std::string& key = item.key();
+        if (key != "canvas" && key != "contours" && key != "fill_rule") {
+            r.fail("unknown key \"" + shortText(key) + "\"; known: \"canvas\", \"contours\", " +
+                   "\"fill_rule\"");
+        }
+    }
+}
+
 }  // namespace
 
 JsonBounds shapeFileBounds() {
@@ -182,7 +194,7 @@ ShapeFile shapeFromJsonText(std::string_view text, double tolerance, const std::
     try {
         doc = parseBoundedJson(text, shapeFileBounds(), source);
     } catch (const json::exception& e) {
-        r.fail(e.what());
+        r.fail(jsonProblem(e));
     }
     return shapeFromDocument(doc, tolerance, source);
 }
@@ -190,6 +202,7 @@ ShapeFile shapeFromJsonText(std::string_view text, double tolerance, const std::
 ShapeFile shapeFromDocument(const json& doc, double tolerance, const std::string& source) {
     Reader r{source};
     if (!doc.is_object()) r.fail("the top level must be an object");
+    refuseUnknownKeys(doc, r);
 
     ShapeFile file;
     if (doc.contains("fill_rule")) {
