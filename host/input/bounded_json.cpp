@@ -1,6 +1,7 @@
 #include "input/bounded_json.h"
 
 #include "bevelhost/error.h"
+#include "bevelhost/numbers.h"
 
 namespace bevelhost {
 
@@ -23,6 +24,18 @@ nlohmann::json parseBoundedJson(std::string_view text, const JsonBounds& bounds,
         return true;
     };
     return json::parse(text, bounded);
+}
+
+std::string jsonProblem(const nlohmann::json::exception& e) {
+    std::string what = e.what();
+    const size_t tag = what.find("] ");
+    if (what.rfind("[json.exception.", 0) == 0 && tag != std::string::npos) what.erase(0, tag + 2);
+    const size_t open = what.find('\'');
+    const size_t close = what.rfind('\'');
+    if (open == std::string::npos || close == open) return what;
+    return what.substr(0, open + 1) +
+           shortText(std::string_view(what).substr(open + 1, close - open - 1)) +
+           what.substr(close);
 }
 
 }  // namespace bevelhost

@@ -22,4 +22,9 @@ struct JsonBounds {
 nlohmann::json parseBoundedJson(std::string_view text, const JsonBounds& bounds,
                                 const std::string& source);
 
+// The JSON library's message as one short line: without its
+// "[json.exception...] " tag, and with the text it quotes (the token it
+// stopped at, which can be a whole 60 MB string) cut.
+std::string jsonProblem(const nlohmann::json::exception& e);
+
 }  // namespace bevelhost

@@ -1,13 +1,16 @@
 #include "bevelhost/shape_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "bevelhost/error.h"
 #include "bevelhost/numbers.h"
@@ -162,6 +165,19 @@ std::string shortName(const std::string& name) {
     return name.size() <= kLongest ? name : name.substr(0, kLongest) + "...";
 }
 
+// A key the form does not read is most likely a misspelt one, which would
+// otherwise be dropped without a word ("fillrule" for "fill_rule").
+void refuseUnknownKeys(const json& doc, std::initializer_list<std::string_view> known,
+                       const Reader& r) {
+    for (const auto& item : doc.items()) {
+        if (std::find(known.begin(), known.end(), item.key()) != known.end()) continue;
+        std::string list;
+        for (std::string_view k : known)
+            list += (list.empty() ? "\"" : ", \"") + std::string(k) + "\"";
+        r.fail("unknown key \"" + shortText(item.key()) + "\"; known: " + list);
+    }
+}
+
 // {"svg": rows, "name": "drawing.svg"}: an SVG file's element tree, parsed
 // elsewhere (svg_tree_json.h), named as its file for messages.
 ShapeFile shapeFromSvgTree(const json& doc, double tolerance, const std::string& source) {
@@ -170,6 +186,7 @@ ShapeFile shapeFromSvgTree(const json& doc, double tolerance, const std::string&
             Reader{source}.fail("\"svg\" takes no \"" + std::string(other) + "\" beside it");
         }
     }
+    refuseUnknownKeys(doc, {"name", "svg"}, Reader{source});
     std::string name = source;
     if (doc.contains("name")) {
         if (!doc["name"].is_string()) Reader{source}.fail("\"name\" must be a string");
@@ -218,7 +235,7 @@ ShapeFile shapeFromJsonText(std::string_view text, double tolerance, const std::
     try {
         doc = parseBoundedJson(text, shapeFileBounds(), source);
     } catch (const json::exception& e) {
-        r.fail(e.what());
+        r.fail(jsonProblem(e));
     }
     return shapeFromDocument(doc, tolerance, source);
 }
@@ -227,6 +244,7 @@ ShapeFile shapeFromDocument(const json& doc, double tolerance, const std::string
     Reader r{source};
     if (!doc.is_object()) r.fail("the top level must be an object");
     if (doc.contains("svg")) return shapeFromSvgTree(doc, tolerance, source);
+    refuseUnknownKeys(doc, {"canvas", "contours", "fill_rule"}, r);
 
     ShapeFile file;
     if (doc.contains("fill_rule")) {

@@ -1,6 +1,8 @@
 // The host's number handling and work limits: checked conversions, strict
 // number reading, short messages, and the limits that stop hostile shapes
 // before they cost memory or time.
+#include "bevelhost/work_limits.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +15,6 @@
 #include "bevelhost/facets.h"
 #include "bevelhost/numbers.h"
 #include "bevelhost/path.h"
-#include "bevelhost/work_limits.h"
 #include "geometry/outline_cleaning.h"
 #include "host_support.h"
 
