@@ -21,6 +21,7 @@
 #include "bevelhost/png_reader.h"
 #include "bevelhost/settings.h"
 #include "bevelhost/shape_file.h"
+#include "options.h"
 #include "render_output.h"
 
 namespace bevelrender {
@@ -101,6 +102,10 @@ std::string runLine(const Line& line) {
     try {
         bevelhost::RenderJob job = bevelhost::renderJobFromSettings(parsedLine(line));
         if (job.output.empty()) throw bevelhost::SettingsError("no \"output\" file");
+        if (const std::string problem = outputProblem(job.output, "setting \"output\"");
+            !problem.empty()) {
+            throw bevelhost::SettingsError(problem);
+        }
         if (!job.backgroundFile.empty()) {
             job.settings.background.kind = bevelhost::Background::Kind::Picture;
             job.settings.background.picture = readRgbaPng(job.backgroundFile);
