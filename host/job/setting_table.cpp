@@ -43,15 +43,22 @@ constexpr std::array<std::string_view, 3> kCompressions{"fast", "default", "best
     throw SettingsError(in.subject + " " + why);
 }
 
-// The value as a message quotes it: text in quotes, numbers short.
-std::string shown(const json& v) {
+// The value as a message quotes it: numbers short, text in quotes.  The
+// command line's text that reads as a number is that number, so that
+// "--style 15" and "style": 15 are refused alike.
+std::string shown(const SettingInput& in) {
+    const json& v = in.value;
+    if (in.commandLineText) {
+        const std::optional<double> d = parseNumber(v.get<std::string>());
+        if (d) return shortNumber(*d);
+    }
     if (v.is_string()) return "'" + shortText(v.get<std::string>()) + "'";
     if (v.is_number()) return shortNumber(v.get<double>());
     return shortText(v.dump());
 }
 
 [[noreturn]] void refuseValue(const SettingInput& in, const std::string& wanted) {
-    refuse(in, "must be " + wanted + ", not " + shown(in.value));
+    refuse(in, "must be " + wanted + ", not " + shown(in));
 }
 
 std::string textOf(const SettingInput& in, const std::string& wanted) {
@@ -136,8 +143,7 @@ int style(const SettingInput& in) {
         if (d >= 0 && d < kStyleCount && d == std::floor(d)) n = integerFrom<int>(d);
     }
     if (!n) {
-        refuse(in, "must be a style number or name, not " + shown(in.value) +
-                       "; styles: " + styleList());
+        refuse(in, "must be a style number or name, not " + shown(in) + "; styles: " + styleList());
     }
     return *n;
 }
@@ -228,7 +234,7 @@ void backgroundSetting(const CheckedValue& v, JobSettings& s) {
         s.backgroundFile = v.text;
     }
 }
-BlendMode blendMode(const CheckedValue& v) { return *parseBlendMode(v.text); }
+BlendMode blendMode(const CheckedValue& v) { return parseBlendMode(v.text).value(); }
 
 using S = SettingSpec;
 using K = ValueKind;
@@ -375,7 +381,7 @@ const std::array kTable{
       .valueName = "PLACE",
       .defaultValue = "inner",
       .choices = kPlacements,
-      .apply = BEVEL_SET(render.band.placement = *parsePlacement(v.text))},
+      .apply = BEVEL_SET(render.band.placement = parsePlacement(v.text).value())},
     S{.key = "join",
       .kind = K::Choice,
       .sources = kEverywhere,
@@ -384,7 +390,7 @@ const std::array kTable{
       .valueName = "JOIN",
       .defaultValue = "miter",
       .choices = kJoins,
-      .apply = BEVEL_SET(render.band.join = *parseJoin(v.text))},
+      .apply = BEVEL_SET(render.band.join = parseJoin(v.text).value())},
     S{.key = "miter-limit",
       .kind = K::Number,
       .sources = kEverywhere,
@@ -593,7 +599,7 @@ const std::array kTable{
       .valueName = "LEVEL",
       .defaultValue = "fast",
       .choices = kCompressions,
-      .apply = BEVEL_SET(compression = *parsePngCompression(v.text))},
+      .apply = BEVEL_SET(compression = parsePngCompression(v.text).value())},
 };
 
 #undef BEVEL_SET
