@@ -30,7 +30,7 @@ std::string styleList() {
 std::string helpText(const SettingSpec& spec) {
     std::string help(spec.help);
     if (spec.kind == ValueKind::Choice) help += "; one of " + bevelhost::choiceText(spec);
-    if (spec.kind == ValueKind::Style) help += ": " + styleList();
+    if (spec.kind == ValueKind::Style) help += ", by number or name: " + styleList();
     if (const std::string range = bevelhost::rangeText(spec); !range.empty()) {
         help += " (" + range + ")";
     }

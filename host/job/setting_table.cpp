@@ -173,7 +173,7 @@ CanvasSize canvas(const SettingInput& in) {
         w = canvasSide(in.value[0]);
         h = canvasSide(in.value[1]);
     }
-    if (!w || !h) refuseValue(in, "WIDTHxHEIGHT, each 1 to " + std::to_string(kMaxCanvasSide));
+    if (!w || !h) refuseValue(in, "WIDTHxHEIGHT, " + rangeText(*findSettingSpec("canvas")));
     return {*w, *h};
 }
 
@@ -333,7 +333,7 @@ const std::array kTable{
       .kind = K::Style,
       .sources = kEverywhere,
       .section = Section::Shading,
-      .help = "The band's cross-section, by number or name",
+      .help = "The band's cross-section",
       .valueName = "STYLE",
       .defaultValue = "plane",
       .apply = BEVEL_SET(render.style = static_cast<int>(v.number))},
@@ -659,6 +659,7 @@ CheckedValue checkSetting(const SettingSpec& spec, const SettingInput& in) {
 }
 
 std::string rangeText(const SettingSpec& spec) {
+    if (spec.kind == K::Canvas) return "each side 1 to " + std::to_string(kMaxCanvasSide);
     if (spec.kind != K::Number && spec.kind != K::Whole) return {};
     const std::string low = shortNumber(spec.low);
     if (spec.high == kNoLimit) return (spec.aboveLow ? "above " : "at least ") + low;

@@ -218,7 +218,7 @@ TEST_F(Cli, RendersAndReplacesTheOutputWhole) {
 TEST_F(Cli, ManPageDescribesEveryOption) {
     const Outcome help = run({"--help"});
     ASSERT_EQ(help.exitCode, 0);
-    std::string man = readFile(fs::path(BEVEL_SOURCE_DIR) / "cli/bevel-render.1");
+    std::string man = readFile(BEVEL_RENDER_MAN_PAGE);
     for (size_t at; (at = man.find("\\-")) != std::string::npos;) man.replace(at, 2, "-");
     int options = 0;
     for (size_t at = 0; (at = help.out.find("  --", at)) != std::string::npos; ++options) {

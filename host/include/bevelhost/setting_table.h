@@ -97,8 +97,8 @@ struct SettingInput {
 // The check of the row's kind.  Throws SettingsError "<subject> must be ...".
 CheckedValue checkSetting(const SettingSpec& spec, const SettingInput& input);
 
-// "1 to 16", "above 0 and at most 16384", "at least 1": the row's range in
-// words; empty for a row without one.
+// "1 to 16", "above 0 and at most 16384", "at least 1", a canvas's "each
+// side 1 to 16384": the row's range in words; empty for a row without one.
 std::string rangeText(const SettingSpec& spec);
 
 // "a, b or c": the row's choices in words.
