@@ -44,9 +44,6 @@ enum SettingSource : unsigned {
     kPage = 1u << 3,
 };
 
-// Where a setting shows in --help's order and the man page's sections.
-enum class SettingSection { Source, Text, Shading, Picture, Size, Output };
-
 // A value after its kind's check.
 struct CheckedValue {
     double number = 0.0;        // Number, Whole, Angle; Style: the style's number
@@ -63,7 +60,6 @@ struct SettingSpec {
     std::string_view key;
     ValueKind kind;
     unsigned sources;
-    SettingSection section;
     std::string_view help;               // one sentence, without range or default
     std::string_view valueName;          // "PX", "N": the value in --help and the man page
     std::string_view defaultValue = {};  // as an option's text; empty: none
@@ -105,7 +101,8 @@ std::string rangeText(const SettingSpec& spec);
 std::string choiceText(const SettingSpec& spec);
 
 // The rows a source takes, as JSON for the page's controls and Python's
-// stubs: [{"key", "kind", "default", "low", "high", "above-low", "choices"}].
+// stubs: [{"key", "kind", "default", "low", "high", "above-low", "choices"}],
+// a canvas's "low" and "high" bounding each side.
 nlohmann::json settingTableJson(unsigned source);
 
 // The kind's name as the JSON export spells it: "number", "choice", ...
