@@ -21,6 +21,7 @@
 #include "bevelhost/png_reader.h"
 #include "bevelhost/settings.h"
 #include "bevelhost/shape_file.h"
+#include "options.h"
 #include "render_output.h"
 
 namespace bevelrender {
@@ -99,8 +100,14 @@ std::string outputOf(const Line& line) {
 // Renders one line; returns why it failed, or an empty string.
 std::string runLine(const Line& line) {
     try {
-        bevelhost::RenderJob job = bevelhost::renderJobFromSettings(parsedLine(line));
-        if (job.output.empty()) throw bevelhost::SettingsError("no \"output\" file");
+        const bevelhost::JobSettings settings = bevelhost::readJobSettings(parsedLine(line));
+        // As on the command line, the output is checked before any work.
+        if (settings.output.empty()) throw bevelhost::SettingsError("no \"output\" file");
+        if (const std::string problem = outputProblem(settings.output, "setting \"output\"");
+            !problem.empty()) {
+            throw bevelhost::SettingsError(problem);
+        }
+        bevelhost::RenderJob job = bevelhost::prepareJob(settings);
         if (!job.backgroundFile.empty()) {
             job.settings.background.kind = bevelhost::Background::Kind::Picture;
             job.settings.background.picture = readRgbaPng(job.backgroundFile);

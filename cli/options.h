@@ -1,6 +1,7 @@
 // The command line of bevel-render.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,9 +24,9 @@ struct Request {
     std::string demo;
     bool gallery = false;
     bool bandGallery = false;
-    int galleryColumns = 5;
+    int galleryColumns = 0;
     bevelhost::Sizing sizing;
-    double tolerance = 0.1;
+    double tolerance = 0.0;
     bevelhost::RenderSettings settings;
     std::string mapsDir;
     std::string output;
@@ -34,31 +35,17 @@ struct Request {
     std::string labelFont;       // the gallery's labels
 };
 
-// The picture's controls as CLI11 fills them (picture_options.cpp).
-struct RawPictureOptions {
-    int samples = 4, zoom = 1;
-    double depth = 100.0, soften = 0.0, highlightOpacity = 100.0, shadowOpacity = 100.0;
-    std::string highlightMode = "normal", shadowMode = "normal", background;
-};
-
-// Raw option values as CLI11 fills them.
+// Raw option values as CLI11 fills them: one text or flag per row of the
+// host's setting table, keyed by the row's key.
 struct RawOptions {
-    std::string text, font, shapeFile, input, demo, style = "plane", canvas, face, highlight,
-                                                    shadow, mapsDir, align = "left",
-                                                    output = "bevel.png";
-    std::string compression = "fast";
-    std::string join = "miter", placement = "inner";
-    double miterLimit = 4.0;
-    double textSize = 160.0, azimuth = 45.0, tilt = 30.0, band = 12.0, tolerance = 0.1, scale = 1.0,
-           margin = 8.0, lineHeight = 0.0;
-    int columns = 5, width = 0, height = 0;
-    bool gallery = false, bandGallery = false, sunken = false;
-    RawPictureOptions picture;
-    std::set<std::string> given;  // options that appeared, even with an empty value
+    std::string input;  // the shape file given as the argument
+    std::map<std::string, std::string, std::less<>> text;
+    std::map<std::string, bool, std::less<>> flags;
+    std::set<std::string, std::less<>> given;  // options that appeared, even with an empty value
 };
 
+// Every command-line row of the setting table as a CLI11 option.
 void defineOptions(CLI::App& app, RawOptions& raw);
-void definePictureOptions(CLI::App& app, RawPictureOptions& raw);
 
 // A bad argument: reported with exit code 2.
 struct UsageError {
@@ -68,11 +55,8 @@ struct UsageError {
 // Throws UsageError.
 Request checkedRequest(const RawOptions& raw);
 
-// What every numeric option goes through: its text read as an exact
-// decimal or integer, and its value checked against a range (UsageError).
-const CLI::Validator& decimalOption();
-const CLI::Validator& integerOption();
-double optionInRange(double v, double low, double high, const char* option);
-void checkPictureOptions(const RawPictureOptions& raw, Request& request);
+// What is wrong with `path` as a picture's output ("--output: ..." with
+// the subject "--output"); empty if nothing is.
+std::string outputProblem(const std::string& path, const std::string& subject);
 
 }  // namespace bevelrender

@@ -1,4 +1,4 @@
-#include "bevelhost/sampled_map.h"
+#include "draw/sampled_map.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "bevelhost/band_names.h"
+#include "geometry/band_names.h"
 
 namespace bevelhost {
 

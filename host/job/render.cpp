@@ -5,8 +5,8 @@
 
 #include "bevelhost/error.h"
 #include "bevelhost/numbers.h"
-#include "bevelhost/sampled_map.h"
 #include "bevelhost/work_limits.h"
+#include "draw/sampled_map.h"
 #include "geometry/facet_work.h"
 #include "geometry/fixed_point.h"
 #include "picture/picture_stream.h"

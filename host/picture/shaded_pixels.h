@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bevelhost/css_colour.h"
-#include "bevelhost/sampled_map.h"
+#include "draw/sampled_map.h"
 #include "picture/shade_table.h"
 
 namespace bevelhost {

@@ -5,6 +5,7 @@
 
 #include "bevel.h"
 #include "bevelhost/parallel.h"
+#include "bevelhost/setting_table.h"
 #include "bevelhost/settings.h"
 #include "bevelhost/styles.h"
 #include "fork_safety.h"
@@ -74,7 +75,9 @@ PYBIND11_MODULE(_bevel, m) {
     m.def("_limit_host_threads", &bevelhost::limitHostThreads, py::arg("threads"));
     bevelpy::defineTarget(m);
 
-    m.attr("SETTINGS") = names(bevelhost::settingNames());
+    m.attr("SETTINGS") = names(bevelhost::settingNames(bevelhost::kPython));
+    // The rows of the host's setting table, for the type stubs (make_stub.py).
+    m.attr("_SETTING_TABLE") = bevelhost::settingTableJson(bevelhost::kPython).dump();
     std::vector<std::string_view> styles;
     for (int s = 0; s < bevelhost::kStyleCount; ++s) styles.push_back(bevelhost::styleName(s));
     m.attr("STYLES") = names(styles);

@@ -53,7 +53,7 @@ py::tuple renderSettings(py::handle settings, bool withMaps, py::handle backgrou
     bevelhost::Render r;
     {
         const py::gil_scoped_release unlocked;
-        job = bevelhost::renderJobFromSettings(json);
+        job = bevelhost::renderJobFromSettings(json, bevelhost::kPython);
         if (backdrop) {
             job.settings.background.kind = bevelhost::Background::Kind::Picture;
             job.settings.background.picture = std::move(*backdrop);

@@ -1,32 +1,34 @@
 """Writes the package's type stubs: the template with a line for every
-setting the built module takes (bevel._bevel.SETTINGS, the host's table),
-typed where the type is known here and Any where a setting is newer.
+setting the built module takes, typed by its kind of value, both from the
+host's setting table (bevel._bevel._SETTING_TABLE).
 
     make_stub.py TEMPLATE OUTPUT      (with the built package on PYTHONPATH)
 """
+import json
 import sys
 
 _PATH = "_Path"
-_SHAPE = "Union[_Path, str, Sequence[_Contour], Sequence[_Point], Mapping[str, Any], npt.ArrayLike]"
-TYPES = {
-    "text": "str", "font": _PATH, "size": "float", "demo": "str", "shape": _SHAPE,
-    "style": "Union[int, str]", "band": "float", "azimuth": "float", "tilt": "float",
-    "sunken": "bool", "placement": "str", "join": "str", "miter-limit": "float",
-    "face": "str", "highlight": "str", "shadow": "str",
-    "canvas": "Union[str, Tuple[int, int]]", "tolerance": "float", "output": _PATH,
-    "maps": _PATH, "samples": "int", "depth": "float", "soften": "float",
-    "highlight-opacity": "float", "highlight-mode": "str", "shadow-opacity": "float",
-    "shadow-mode": "str", "background": "Union[str, _Path, npt.NDArray[np.uint8]]",
-    "zoom": "int", "line-height": "float", "align": "str", "width": "int", "height": "int",
-    "scale": "float", "margin": "float", "compression": "str",
+KIND_TYPES = {
+    "text": "str", "path": _PATH, "number": "float", "whole": "int", "angle": "float",
+    "flag": "bool", "colour": "str", "style": "Union[int, str]",
+    "canvas": "Union[str, Tuple[int, int]]",
+    "shape": "Union[_Path, str, Sequence[_Contour], Sequence[_Point], Mapping[str, Any], "
+             "npt.ArrayLike]",
+    "background": "Union[str, _Path, npt.NDArray[np.uint8]]",
 }
 
 
+def type_of(row):
+    if row["kind"] == "choice":
+        return "Literal[" + ", ".join(f'"{c}"' for c in row["choices"]) + "]"
+    return KIND_TYPES.get(row["kind"], "Any")
+
+
 def main(template, output):
-    from bevel._bevel import SETTINGS
-    settings = "".join(f'    "{name}": {TYPES.get(name, "Any")},\n' for name in SETTINGS)
-    options = "".join(f'    {name.replace("-", "_")}: {TYPES.get(name, "Any")}\n'
-                      for name in SETTINGS)
+    from bevel._bevel import _SETTING_TABLE
+    rows = json.loads(_SETTING_TABLE)
+    settings = "".join(f'    "{row["key"]}": {type_of(row)},\n' for row in rows)
+    options = "".join(f'    {row["key"].replace("-", "_")}: {type_of(row)}\n' for row in rows)
     with open(template) as f:
         text = f.read()
     with open(output, "w") as f:

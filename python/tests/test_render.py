@@ -113,7 +113,7 @@ def test_pillow_takes_the_array_as_it_is(tmp_path):
     ({"demo": "star", "style": "curvy"}, 'setting "style" must be a style'),
     ({"demo": "star", "band": -1}, 'setting "band" must be above 0'),
     ({"demo": "star", "band": float("nan")}, 'setting "band" must be a finite number'),
-    ({"demo": "star", "band": "12"}, 'setting "band" must be a number'),
+    ({"demo": "star", "band": "12"}, 'setting "band" must be a finite number, not \'12\''),
     ({"demo": "star", "tilt": 2**70}, 'setting "tilt" is out of range'),
     ({"demo": "star", "azimuth": 1j}, 'setting "azimuth" cannot be a complex'),
     ({"demo": "star", "canvas": (0, 10)}, 'setting "canvas" must be'),

@@ -129,8 +129,8 @@ TEST_F(Batch, FailuresAreReportedByLineAndTheRestIsWritten) {
     for (const char* jobs : {"1", "4", "0"}) {
         EXPECT_EQ(run(std::string("--batch jobs.jsonl --jobs ") + jobs), 1);
         const std::string expected =
-            "bevel-render: jobs.jsonl line 2 (moon.png): setting \"demo\" must be \"star\", "
-            "\"ring\" or \"rounded-rect\"\n"
+            "bevel-render: jobs.jsonl line 2 (moon.png): setting \"demo\" must be star, ring or "
+            "rounded-rect, not 'moon'\n"
             "bevel-render: jobs.jsonl line 4: not JSON: ";
         EXPECT_EQ(err_.substr(0, expected.size()), expected) << err_;
         std::istringstream lines(err_);

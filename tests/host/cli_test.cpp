@@ -129,13 +129,19 @@ TEST_F(Cli, BadInvocationsFailWithOneClearLine) {
         {{"--shape", path("bad.svg").string(), "-o", png},
          1,
          "SVG file '" + path("bad.svg").string() + "': <path>: path data at character 8"},
-        {{"--demo", "star", "--style", "nope", "-o", png}, 2, "unknown style 'nope'"},
-        {{"--demo", "star", "--style", "15", "-o", png}, 2, "unknown style '15'"},
+        {{"--demo", "star", "--style", "nope", "-o", png},
+         2,
+         "--style must be a style number or name, not 'nope'"},
+        {{"--demo", "star", "--style", "15", "-o", png},
+         2,
+         "--style must be a style number or name, not 15"},
         {{"--demo", "hexagon", "-o", png}, 2, "--demo must be star, ring or rounded-rect"},
         {{"--demo", "star", "--azimuth", "nan", "-o", png},
          2,
-         "--azimuth: 'nan' is not a finite number"},
-        {{"--demo", "star", "--tilt", "inf", "-o", png}, 2, "--tilt: 'inf' is not a finite number"},
+         "--azimuth must be a finite number, not 'nan'"},
+        {{"--demo", "star", "--tilt", "inf", "-o", png},
+         2,
+         "--tilt must be a finite number, not 'inf'"},
         {{"--demo", "star", "--band", "0", "-o", png}, 2, "--band must be above 0"},
         {{"--demo", "star", "--join", "square", "-o", png},
          2,
@@ -178,7 +184,7 @@ TEST_F(Cli, BadInvocationsFailWithOneClearLine) {
         {{"--demo", "star", "--depth", "-5", "-o", png}, 2, "--depth must be 0 to 1000, not -5"},
         {{"--demo", "star", "--soften", "nan", "-o", png},
          2,
-         "--soften: 'nan' is not a finite number"},
+         "--soften must be a finite number, not 'nan'"},
         {{"--demo", "star", "--shadow-opacity", "101", "-o", png}, 2, "--shadow-opacity must be"},
         {{"--demo", "star", "--highlight-mode", "dodge", "-o", png},
          2,
@@ -186,7 +192,7 @@ TEST_F(Cli, BadInvocationsFailWithOneClearLine) {
         {{"--demo", "star", "--background", "nope", "-o", png}, 2, "--background:"},
         {{"--demo", "star", "--compression", "9", "-o", png},
          2,
-         "--compression must be fast, default or best, not '9'"},
+         "--compression must be fast, default or best, not 9"},
         {{"--demo", "star", "--background", path("missing.png").string(), "-o", png},
          1,
          "cannot read"},
@@ -252,7 +258,7 @@ TEST_F(Cli, RendersAndReplacesTheOutputWhole) {
 TEST_F(Cli, ManPageDescribesEveryOption) {
     const Outcome help = run({"--help"});
     ASSERT_EQ(help.exitCode, 0);
-    std::string man = readFile(fs::path(BEVEL_SOURCE_DIR) / "cli/bevel-render.1");
+    std::string man = readFile(BEVEL_RENDER_MAN_PAGE);
     for (size_t at; (at = man.find("\\-")) != std::string::npos;) man.replace(at, 2, "-");
     int options = 0;
     for (size_t at = 0; (at = help.out.find("  --", at)) != std::string::npos; ++options) {
@@ -673,8 +679,10 @@ TEST_F(Cli, HostileInputsGiveOneClearAnswer) {
          "coordinate -1e+10 lies beyond +-16777216"},
         // The band is bounded by the largest canvas, by this canvas, and by
         // how far its corners may reach.
-        {{"--demo", "star", "--band", "2e15"}, 2, "--band must be at most 16384"},
-        {{"--shape", arrow, "--band", "1e13"}, 2, "--band must be at most 16384"},
+        {{"--demo", "star", "--band", "2e15"},
+         2,
+         "--band must be above 0 and at most 16384, not 2e+15"},
+        {{"--shape", arrow, "--band", "1e13"}, 2, "--band must be above 0 and at most 16384"},
         {{"--shape", arrow, "--band", "5000"},
          2,
          "--band too large for the shape: band width 5000 is wider than the 326 x 236 canvas"},
@@ -703,10 +711,10 @@ TEST_F(Cli, HostileInputsGiveOneClearAnswer) {
         {{"--text", "A", "--size", "1e-300"}, 2, "--size must be 1 to 16384, not 1e-300"},
         {{"--demo", "star", "--azimuth", "1e39"}, 2, "--azimuth 1e+39 is beyond the float range"},
         {{"--demo", "star", "--tilt", "-1e39"}, 2, "--tilt -1e+39 is beyond the float range"},
-        {{"--demo", "star", "--band", "1e400"}, 2, "--band: '1e400' is not a finite number"},
+        {{"--demo", "star", "--band", "1e400"}, 2, "--band must be a finite number, not '1e400'"},
         {{"--demo", "star", "--gallery", "--columns", "4294967301"},
          2,
-         "--columns: '4294967301' is not a finite number"},
+         "--columns must be 1 to 15, not 4294967301"},
         // Long numbers make short messages.
         {{"--shape", shape("digits.json")}, 1, "point 1 x: coordinate 1e+300 lies beyond"},
         {{"--shape", shape("digits-path.json")}, 1, "coordinate 1e+300 lies beyond"},

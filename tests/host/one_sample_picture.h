@@ -10,7 +10,7 @@
 #include "bevelhost/colours.h"
 #include "bevelhost/coverage.h"
 #include "bevelhost/image.h"
-#include "bevelhost/sampled_map.h"
+#include "draw/sampled_map.h"
 #include "picture/finish.h"
 #include "picture/shade_table.h"
 #include "picture/shaded_pixels.h"

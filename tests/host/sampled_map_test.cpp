@@ -1,7 +1,7 @@
 // The supersampled picture: strips that reproduce the exact one-sample map,
 // antialiased seams measured against an exact model of the band, long
 // facets cut into pieces, and the library released after every draw.
-#include "bevelhost/sampled_map.h"
+#include "draw/sampled_map.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "bevelhost/demo_shapes.h"
+#include "bevelhost/setting_table.h"
+
 namespace {
 
 using bevelhost::renderJobFromSettings;
@@ -30,9 +33,9 @@ TEST(Settings, WrongSettingsNameTheirKey) {
         {{{"demo", "star"}, {"style", "curvy"}}, "\"style\" must be a style"},
         {{{"demo", "star"}, {"style", 1.5}}, "\"style\" must be a style"},
         {{{"demo", "star"}, {"band", 0}}, "\"band\" must be above 0"},
-        {{{"demo", "star"}, {"band", "12"}}, "\"band\" must be a number"},
+        {{{"demo", "star"}, {"band", "12"}}, "\"band\" must be a finite number, not '12'"},
         {{{"demo", "star"}, {"tilt", NAN}}, "\"tilt\" must be a finite number"},
-        {{{"demo", "star"}, {"azimuth", true}}, "\"azimuth\" must be a number"},
+        {{{"demo", "star"}, {"azimuth", true}}, "\"azimuth\" must be a finite number, not true"},
         {{{"demo", "star"}, {"sunken", 1}}, "\"sunken\" must be true or false"},
         {{{"demo", "star"}, {"face", "reddish"}}, "\"face\": colour 'reddish'"},
         {{{"demo", "star"}, {"canvas", "10x"}}, "\"canvas\" must be"},
@@ -45,8 +48,10 @@ TEST(Settings, WrongSettingsNameTheirKey) {
         {{{"demo", "star"}, {"shadow-opacity", 120}}, "\"shadow-opacity\" must be 0 to 100"},
         {{{"demo", "star"}, {"highlight-mode", "dodge"}}, "\"highlight-mode\" must be"},
         {{{"demo", "star"}, {"background", "nope"}}, "\"background\": colour 'nope'"},
-        {{{"demo", "star"}, {"compression", "max"}}, "\"compression\" must be \"fast\""},
-        {{{"demo", "star"}, {"compression", 9}}, "\"compression\" must be a string"},
+        {{{"demo", "star"}, {"compression", "max"}},
+         "\"compression\" must be fast, default or best, not 'max'"},
+        {{{"demo", "star"}, {"compression", 9}},
+         "\"compression\" must be fast, default or best, not 9"},
         {{{"text", 5}}, "\"text\" must be a string"},
         {{{"shape", 5}}, "\"shape\" must be"},
         {{{"shape", "M 0 0 L 10 0 Q"}}, "setting \"shape\""},
@@ -142,3 +147,65 @@ TEST(Settings, NamesListEveryKeyOnce) {
 }
 
 }  // namespace
+
+// The table's defaults are the ones the host's own structures start from,
+// which the library calls and the galleries use directly.
+TEST(Settings, TableDefaultsAreTheStructuresDefaults) {
+    const bevelhost::JobSettings job = bevelhost::defaultJobSettings(bevelhost::kBatch);
+    const bevelhost::RenderSettings r;
+    const bevelhost::Sizing sizing;
+    EXPECT_EQ(job.render.style, r.style);
+    EXPECT_EQ(job.render.light.azimuthDegrees, r.light.azimuthDegrees);
+    EXPECT_EQ(job.render.light.tiltDegrees, r.light.tiltDegrees);
+    EXPECT_EQ(job.render.band.width, r.band.width);
+    EXPECT_EQ(job.render.band.sunken, r.band.sunken);
+    EXPECT_EQ(job.render.band.placement, r.band.placement);
+    EXPECT_EQ(job.render.band.join, r.band.join);
+    EXPECT_EQ(job.render.band.miterLimit, r.band.miterLimit);
+    EXPECT_EQ(job.render.band.tolerance, r.band.tolerance);
+    EXPECT_EQ(job.tolerance, bevelhost::kDefaultTolerance);
+    const auto sameColour = [](bevelhost::Rgb a, bevelhost::Rgb b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    EXPECT_TRUE(sameColour(job.render.colours.face, r.colours.face));
+    EXPECT_TRUE(sameColour(job.render.colours.highlight, r.colours.highlight));
+    EXPECT_TRUE(sameColour(job.render.colours.shadow, r.colours.shadow));
+    EXPECT_EQ(job.render.colours.highlightOpacity, r.colours.highlightOpacity);
+    EXPECT_EQ(job.render.colours.shadowOpacity, r.colours.shadowOpacity);
+    EXPECT_EQ(job.render.colours.highlightMode, r.colours.highlightMode);
+    EXPECT_EQ(job.render.colours.shadowMode, r.colours.shadowMode);
+    EXPECT_EQ(job.render.samples, r.samples);
+    EXPECT_EQ(job.render.depthPercent, r.depthPercent);
+    EXPECT_EQ(job.render.softenPixels, r.softenPixels);
+    EXPECT_EQ(job.render.zoom, r.zoom);
+    EXPECT_EQ(job.render.background.kind, r.background.kind);
+    EXPECT_EQ(job.sizing.scale, sizing.scale);
+    EXPECT_EQ(job.sizing.margin, sizing.margin);
+    EXPECT_EQ(job.size, bevelhost::JobSettings{}.size);
+    EXPECT_EQ(job.font, bevelhost::kDefaultFont);
+    EXPECT_EQ(job.output, "");  // a batch line names its own
+}
+
+// Every choice of a row is one its applier knows, and a row's default
+// passes its own check.
+TEST(Settings, EveryRowTakesItsChoicesAndDefault) {
+    for (const bevelhost::SettingSpec& spec : bevelhost::settingTable()) {
+        std::vector<std::string> values;
+        for (std::string_view c : spec.choices) values.emplace_back(c);
+        for (std::string_view c : spec.aliases) values.emplace_back(c);
+        if (!spec.defaultValue.empty()) values.emplace_back(spec.defaultValue);
+        for (const std::string& v : values) {
+            const json value = v;
+            bevelhost::JobSettings job;
+            EXPECT_NO_THROW({
+                const bevelhost::CheckedValue checked =
+                    bevelhost::checkSetting(spec, {value, true, std::string(spec.key)});
+                if (spec.apply) spec.apply(checked, job);
+            }) << spec.key
+               << " " << v;
+            if (spec.key == "demo") {
+                EXPECT_TRUE(bevelhost::demoShape(v)) << v;
+            }
+        }
+    }
+}

@@ -16,8 +16,10 @@
 
 #include "bevelhost/error.h"
 #include "bevelhost/render.h"
+#include "bevelhost/setting_table.h"
 #include "bevelhost/settings.h"
 #include "bevelhost/styles.h"
+#include "bevelhost/work_limits.h"
 
 namespace {
 
@@ -38,7 +40,8 @@ LastRender& last() {
 void render(const char* settings) {
     std::vector<std::string> warnings;
     bevelhost::RenderJob job = bevelhost::prepareJob(
-        bevelhost::readJobSettings(bevelhost::parseSettingsText(settings)), &warnings);
+        bevelhost::readJobSettings(bevelhost::parseSettingsText(settings), bevelhost::kPage),
+        &warnings);
     for (const std::string& w : warnings)
         last().warnings += (last().warnings.empty() ? "" : "\n") + w;
     if (!job.backgroundFile.empty()) {
@@ -80,7 +83,8 @@ EMSCRIPTEN_KEEPALIVE int bevelPageRender(const char* settings) {
 // size the host would not take.
 EMSCRIPTEN_KEEPALIVE int bevelPageSetBackground(const char* name, const uint8_t* rgba, int width,
                                                 int height) {
-    if (width < 1 || height < 1 || width > 16384 || height > 16384) return -1;
+    const int most = bevelhost::kMaxCanvasSide;
+    if (width < 1 || height < 1 || width > most || height > most) return -1;
     last().backgroundName = name;
     last().background = {
         width, height, std::vector<uint8_t>(rgba, rgba + static_cast<size_t>(width) * height * 4)};
@@ -95,14 +99,13 @@ EMSCRIPTEN_KEEPALIVE const char* bevelPageError() { return last().error.c_str();
 // What the last render's shape left out and the like, one a line.
 EMSCRIPTEN_KEEPALIVE const char* bevelPageWarnings() { return last().warnings.c_str(); }
 
-// The settings the host takes, comma-separated: the page sends no others.
-EMSCRIPTEN_KEEPALIVE const char* bevelPageSettingNames() {
-    static std::string names;
-    names.clear();
-    for (std::string_view name : bevelhost::settingNames()) {
-        names += (names.empty() ? "" : ",") + std::string(name);
-    }
-    return names.c_str();
+// The settings the page may send, as rows of the host's setting table in
+// JSON (key, kind, range, choices, default): the page's controls take their
+// bounds and choices from it.
+EMSCRIPTEN_KEEPALIVE const char* bevelPageSettingTable() {
+    static std::string table;
+    table = bevelhost::settingTableJson(bevelhost::kPage).dump();
+    return table.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE int bevelPageStyleCount() { return bevelhost::kStyleCount; }

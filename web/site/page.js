@@ -26,6 +26,7 @@
     let lastWarnings = [];    // what the host said of the last picture's shape
     let ready = false;        // the worker has its module and font, the styles are built
     let backgroundPicture = null;  // the name of a chosen background PNG
+    let settingTable = [];    // the host's rows for the page's settings
 
     function radioValue(name) {
         return document.querySelector('input[name="' + name + '"]:checked').value;
@@ -190,6 +191,7 @@
         if (m.type === 'ready') {
             buildStyles(m.styles);
             addFontOption(m.font);
+            applySettingTable(m.table);
             hideUnknownSettings(m.settings);
             ready = true;
             requestRender();
@@ -207,6 +209,25 @@
             showError('The renderer could not start: ' + m.message);
         }
     };
+
+    // The host's setting table gives the controls their bounds and choices,
+    // so that the page keeps no second copy of them.
+    function applySettingTable(table) {
+        settingTable = table;
+        for (const row of table) {
+            const ids = row.key === 'canvas' ? ['canvas-width', 'canvas-height'] : [row.key];
+            for (const control of ids.map($).filter(Boolean)) {
+                if (control.tagName === 'SELECT' && row.choices) {
+                    control.replaceChildren(...row.choices.map((c) => new Option(c, c)));
+                    if ('default' in row) control.value = row.default;
+                } else if (control.type === 'number') {
+                    if ('low' in row) control.min = row.low;
+                    if ('high' in row) control.max = row.high;
+                    if (row.kind === 'whole' || row.kind === 'canvas') control.step = 1;
+                }
+            }
+        }
+    }
 
     // Controls of settings that this build of the host does not take.
     function hideUnknownSettings(known) {
@@ -338,6 +359,7 @@
     // as the worker made it, and how long each redraw took.
     window.bevelPage = {
         settings: settings,
+        settingTable: () => settingTable,
         source: source,
         picture: () => last,
         error: () => lastError,

@@ -95,12 +95,14 @@ async function start() {
     const response = await fetch(kDefaultFontUrl);
     if (!response.ok) throw new Error('cannot load ' + kDefaultFontUrl);
     addFont('DejaVu Sans Bold', await response.arrayBuffer());
-    settingNames = new Set(callString('bevelPageSettingNames').split(','));
+    const table = JSON.parse(callString('bevelPageSettingTable'));
+    settingNames = new Set(table.map((row) => row.key));
     const styles = [];
     for (let s = 0; s < wasm._bevelPageStyleCount(); ++s) {
         styles.push(callString('bevelPageStyleName', s));
     }
-    postMessage({type: 'ready', styles: styles, font: 'DejaVu Sans Bold', settings: [...settingNames]});
+    postMessage({type: 'ready', styles: styles, font: 'DejaVu Sans Bold', settings: [...settingNames],
+                 table: table});
 }
 
 const started = start().catch((e) => postMessage({type: 'failed', message: String(e.message || e)}));

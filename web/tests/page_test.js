@@ -220,6 +220,26 @@ test('text, style, band and light set through the controls give bevel-render\'s 
                                  'use-background': false, 'zoom': 1}});
 });
 
+test('the controls take their bounds and choices from the host\'s setting table', async () => {
+    const controls = await page.evaluate(() => window.bevelPage.settingTable().map((row) => {
+        const ids = row.key === 'canvas' ? ['canvas-width', 'canvas-height'] : [row.key];
+        return ids.map((id) => document.getElementById(id)).filter(Boolean).map((el) => ({
+            row: row, id: el.id, min: el.min, max: el.max,
+            options: el.tagName === 'SELECT' ? [...el.options].map((o) => o.value) : null,
+        }));
+    }).flat());
+    for (const c of controls) {
+        if (c.options) assert.deepEqual(c.options, c.row.choices, c.id);
+        if ('low' in c.row && c.options === null) assert.equal(c.min, String(c.row.low), c.id);
+        if ('high' in c.row && c.options === null) assert.equal(c.max, String(c.row.high), c.id);
+    }
+    const control = (id) => controls.find((c) => c.id === id);
+    assert.equal(control('samples').max, '16');
+    assert.equal(control('canvas-height').max, '16384');
+    assert.equal(control('band').max, '16384');
+    assert.deepEqual(control('join').options, ['miter', 'round', 'bevel']);
+});
+
 test('dragging the light dial changes the numbers and the picture', async () => {
     await setControls({text: 'Drag', size: 150, style: 'arc', band: 16, azimuth: 45, tilt: 30, canvas: [800, 400]});
     const before = await pagePicture();
