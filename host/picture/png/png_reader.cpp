@@ -3,8 +3,10 @@
 #include <png.h>
 
 #include <cstring>
+#include <string>
 
 #include "bevelhost/error.h"
+#include "bevelhost/work_limits.h"
 
 namespace bevelrender {
 
@@ -16,9 +18,11 @@ bevelhost::Image readRgbaPng(const std::string& path) {
         throw bevelhost::Error("cannot read '" + path + "': " + image.message);
     }
     // The size a picture may have, so that the buffer's size cannot overflow.
-    if (image.width < 1 || image.height < 1 || image.width > 16384 || image.height > 16384) {
+    constexpr auto kLargest = static_cast<png_uint_32>(bevelhost::kMaxCanvasSide);
+    if (image.width < 1 || image.height < 1 || image.width > kLargest || image.height > kLargest) {
         png_image_free(&image);
-        throw bevelhost::Error("cannot read '" + path + "': larger than 16384 pixels");
+        throw bevelhost::Error("cannot read '" + path + "': larger than " +
+                               std::to_string(bevelhost::kMaxCanvasSide) + " pixels");
     }
     image.format = PNG_FORMAT_RGBA;
     bevelhost::Image out{static_cast<int>(image.width), static_cast<int>(image.height), {}};
