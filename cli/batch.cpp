@@ -116,11 +116,6 @@ std::string runLine(const Line& line) {
             bevelhost::prepareShape(job.shape, job.width, job.height, job.settings.band);
         renderToFiles(prepared, job.settings, job.output, job.maps, job.compression);
         return {};
-    } catch (const nlohmann::json::exception& e) {
-        // Without the library's "[json.exception.parse_error.101] " tag.
-        const std::string what = e.what();
-        const size_t tag = what.find("] ");
-        return "not JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2));
     } catch (const std::bad_alloc&) {
         return "out of memory";
     } catch (const std::exception& e) {

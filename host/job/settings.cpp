@@ -162,7 +162,11 @@ json parseSettingsText(std::string_view text) {
     bounds.maxDepth += 1;
     bounds.maxValues += 1024;
     bounds.why = "more than settings with their shape can need";
-    return parseBoundedJson(text, bounds, "settings");
+    try {
+        return parseBoundedJson(text, bounds, "settings");
+    } catch (const json::exception& e) {
+        throw SettingsError("not JSON: " + jsonProblem(e));
+    }
 }
 
 std::vector<std::string_view> settingNames(unsigned source) {

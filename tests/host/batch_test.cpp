@@ -119,7 +119,7 @@ TEST_F(Batch, FailuresAreReportedByLineAndTheRestIsWritten) {
                                  R"({"demo": "star", "output": "good-1.png"})",
                                  R"({"demo": "moon", "output": "moon.png"})",
                                  "",
-                                 "not json",
+                                 R"({"demo": ")" + std::string(5000, 'x'),  // quoted, cut short
                                  R"({"demo": "star", "output": "good-2.png"})",
                                  R"({"demo": "star"})",
                                  R"({"text": "A", "font": "/no/such.ttf", "output": "a.png"})",
@@ -137,6 +137,7 @@ TEST_F(Batch, FailuresAreReportedByLineAndTheRestIsWritten) {
         std::vector<std::string> got;
         for (std::string l; std::getline(lines, l);) got.push_back(l);
         ASSERT_EQ(got.size(), 6u) << err_;
+        EXPECT_LT(got[1].size(), 300u) << got[1];
         EXPECT_NE(got[2].find("line 6: no \"output\""), std::string::npos) << got[2];
         EXPECT_NE(got[3].find("line 7 (a.png): cannot load font '/no/such.ttf'"), std::string::npos)
             << got[3];

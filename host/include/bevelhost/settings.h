@@ -69,8 +69,8 @@ RenderJob renderJobFromSettings(const nlohmann::json& settings, unsigned source 
 // Settings as JSON text (a batch line, the page's request), bounded as it is
 // parsed: one level deeper than a shape file, since the settings hold the
 // shape, and a few more values, the settings themselves.  Throws Error
-// ("settings: ...") beyond the bounds, nlohmann::json::exception for text
-// that is not JSON.
+// ("settings: ...") beyond the bounds, SettingsError ("not JSON: ...", the
+// text it quotes cut short) for text that is not JSON.
 nlohmann::json parseSettingsText(std::string_view text);
 
 // The keys that `source`'s JSON may hold, in the table's order.
