@@ -12,28 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "scratch_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using hosttest::readFile;
 
-class Batch : public testing::Test {
+class Batch : public hosttest::ScratchDirTest {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/bevel-batch-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path path(const std::string& name) const { return dir_ / name; }
-
     void writeLines(const std::string& name, const std::vector<std::string>& lines) {
         std::ofstream out(path(name));
         for (const std::string& l : lines) out << l << "\n";
@@ -49,7 +37,6 @@ class Batch : public testing::Test {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    fs::path dir_;
     std::string err_;
 };
 

@@ -18,28 +18,19 @@
 #include <thread>
 #include <vector>
 
+#include "scratch_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out, err;
-};
+using hosttest::Outcome;
+using hosttest::readFile;
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class Cli : public testing::Test {
+class Cli : public hosttest::ScratchDirTest {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/bevel-render-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        ScratchDirTest::SetUp();
         write("bad.json", "{ \"contours\": [ [[0, 0], [10, 0] ");
         write("huge.json", "{ \"contours\": [ [[0, 0], [1000000, 0], [0, 50]] ] }");
         write("infinite.json", "{ \"contours\": [ \"M 0 0 L 1e400 0 L 5 5 Z\" ] }");
@@ -51,39 +42,9 @@ class Cli : public testing::Test {
               "{ \"canvas\": [64, 48], \"contours\": [ [[8, 8], [56, 8], [56, 40], [8, 40]],"
               " \"M 20 16 L 20 32 L 44 32 L 44 16 Z\" ] }");
     }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    void write(const std::string& name, const std::string& text) {
-        std::ofstream(dir_ / name) << text;
-    }
-
-    fs::path path(const std::string& name) const { return dir_ / name; }
-
-    // Runs bevel-render with these arguments, stdout and stderr to files.
-    Outcome run(const std::vector<std::string>& args) {
-        const fs::path out = dir_ / "stdout.txt";
-        const fs::path err = dir_ / "stderr.txt";
-        const pid_t pid = fork();
-        if (pid == 0) {
-            if (!std::freopen(out.c_str(), "w", stdout) ||
-                !std::freopen(err.c_str(), "w", stderr)) {
-                _exit(127);
-            }
-            std::vector<char*> argv{const_cast<char*>(BEVEL_RENDER_PATH)};
-            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(BEVEL_RENDER_PATH, argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        Outcome o;
-        o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        o.out = readFile(out);
-        o.err = readFile(err);
-        fs::remove(out);
-        fs::remove(err);
-        return o;
+    // Runs bevel-render with these arguments in the test's directory.
+    Outcome run(const std::vector<std::string>& args) const {
+        return hosttest::runIn(dir_, BEVEL_RENDER_PATH, args);
     }
 
     // Every file in the directory but the fixtures: nothing may be left by a
@@ -98,8 +59,6 @@ class Cli : public testing::Test {
         }
         return stray;
     }
-
-    fs::path dir_;
 };
 
 struct BadCall {

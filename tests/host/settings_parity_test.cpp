@@ -22,6 +22,7 @@
 
 #include "bevelhost/numbers.h"
 #include "bevelhost/setting_table.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -144,22 +145,8 @@ std::vector<Case> allCases() {
 
 bool isSource(const std::string& key) { return key == "text" || key == "demo" || key == "shape"; }
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class SettingsParity : public testing::Test {
+class SettingsParity : public hosttest::ScratchDirTest {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/bevel-parity-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // bevel-render's one line on standard error, without its frame.
     std::string commandLineMessage(const Case& c) {
         std::vector<std::string> args;
@@ -212,26 +199,9 @@ class SettingsParity : public testing::Test {
     }
 
     // Runs bevel-render in the test directory; returns its standard error.
-    std::string run(const std::vector<std::string>& args) {
-        const fs::path err = dir_ / "stderr.txt";
-        const pid_t pid = fork();
-        if (pid == 0) {
-            if (chdir(dir_.c_str()) != 0 || !std::freopen("/dev/null", "w", stdout) ||
-                !std::freopen(err.c_str(), "w", stderr)) {
-                _exit(127);
-            }
-            std::vector<char*> argv{const_cast<char*>(BEVEL_RENDER_PATH)};
-            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(BEVEL_RENDER_PATH, argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return readFile(err);
+    std::string run(const std::vector<std::string>& args) const {
+        return hosttest::runIn(dir_, BEVEL_RENDER_PATH, args).err;
     }
-
-    fs::path dir_;
 };
 
 TEST_F(SettingsParity, BothTakeAndRefuseEveryValueAlike) {
