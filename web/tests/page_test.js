@@ -220,6 +220,18 @@ test('text, style, band and light set through the controls give bevel-render\'s 
                                  'use-background': false, 'zoom': 1}});
 });
 
+test('the bevel-render command under the picture draws it, pasted into a shell as it stands', async () => {
+    await setControls({text: "It's #1", size: 80, style: 'arc', band: 10, azimuth: 120, tilt: 30,
+                       face: '#4a7bd0', canvas: [420, 160]});
+    const command = await page.$eval('#command', (el) => el.textContent);
+    assert.match(command, / --face '#4a7bd0' /);
+    const dir = fs.mkdtempSync(path.join(outDir, 'command-'));
+    const shell = command.replace(/^bevel-render /, '"$0" ');
+    execFileSync('sh', ['-c', shell, nativeRender], {cwd: dir});
+    assertSamePicture(await pagePicture(), decodePng(fs.readFileSync(path.join(dir, 'bevel.png'))), command);
+    fs.rmSync(dir, {recursive: true});
+});
+
 test('the controls take their bounds and choices from the host\'s setting table', async () => {
     const controls = await page.evaluate(() => window.bevelPage.settingTable().map((row) => {
         const ids = row.key === 'canvas' ? ['canvas-width', 'canvas-height'] : [row.key];
