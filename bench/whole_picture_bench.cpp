@@ -147,14 +147,15 @@ Stages timeStages(const bevelhost::Shape& shape, const Options& o, const std::st
         bevelhost::ShadedPixels pixels(w, h);
         Clock::duration inVisitor{};
         const auto t0 = Clock::now();
-        bevelhost::drawSampledMap(facets, shape, nullptr, w, h, settings.samples, settings.style,
-                                  settings.light, [&](const bevelhost::SampleTile& tile) {
+        bevelhost::drawSampledMap(facets, shape, nullptr, nullptr, w, h, settings.samples,
+                                  settings.style, settings.light,
+                                  [&](const bevelhost::SampleTile& tile) {
                                       const auto v0 = Clock::now();
                                       pixels.add(tile, shades);
                                       inVisitor += Clock::now() - v0;
                                   });
         const auto t1 = Clock::now();
-        picture = bevelhost::finishPicture(pixels, coverage, settings.colours.face);
+        picture = bevelhost::finishPicture(pixels, coverage, settings.colours);
         const auto t2 = Clock::now();
         s.map = std::min(s.map, seconds(t1 - t0 - inVisitor));
         s.compose = std::min(s.compose, seconds(inVisitor + (t2 - t1)));

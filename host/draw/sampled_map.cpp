@@ -279,6 +279,7 @@ struct SampledMap::Plan {
     std::vector<std::vector<uint32_t>> facetBins;
     SampleMask insideMask;
     std::optional<SampleMask> bandMask;
+    std::optional<SampleMask> outlineMask;
     int workers, slots;
     // One buffer per tile in flight, left uninitialised: each tile's
     // prepare writes all of it, on the worker that first touches its pages.
@@ -291,8 +292,8 @@ struct SampledMap::Plan {
         int64_t x0, y0;
     };
 
-    Plan(const std::vector<Facet>& facets, const Shape& painted, const Shape* band, int w, int h,
-         int s, int st, Light l)
+    Plan(const std::vector<Facet>& facets, const Shape& painted, const Shape* band,
+         const Shape* outline, int w, int h, int s, int st, Light l)
         : width(w),
           height(h),
           samples(s),
@@ -312,6 +313,7 @@ struct SampledMap::Plan {
                                })),
           insideMask(painted, s, bufferHeight, strips) {
         if (band) bandMask.emplace(*band, s, bufferHeight, strips);
+        if (outline) outlineMask.emplace(*outline, s, bufferHeight, strips);
         const bool large = int64_t{w} * h * s * s >= kThreadedSamples;
         workers = large ? std::min(hostThreads() - 1, kMaxWorkers) : 0;
         slots = workers > 0 ? workers + 2 : 1;
@@ -355,6 +357,9 @@ struct SampledMap::Plan {
             insideMask.mark(window,
                             {.flags = kInsideFlag | kOpenFlag, .open = true, .clear = true});
         }
+        if (outlineMask) {
+            outlineMask->mark(window, {.flags = kOutlineFlag, .open = false, .clear = false});
+        }
     }
 
     void drawTile(std::optional<LibraryTarget>& target, int tile, int slot) {
@@ -381,17 +386,20 @@ struct SampledMap::Plan {
                           p.firstRow,
                           p.rows,
                           bufferWidth,
-                          buffers[static_cast<size_t>(slot)].get()};
+                          buffers[static_cast<size_t>(slot)].get(),
+                          outlineMask.has_value()};
     }
 };
 
 SampledMap::SampledMap(const std::vector<Facet>& facets, const Shape& painted, const Shape* band,
-                       int width, int height, int samples, int style, Light light) {
+                       const Shape* outline, int width, int height, int samples, int style,
+                       Light light) {
     if (samples < 1 || samples > kMaxSamples) {
         throw Error("samples per pixel must be 1 to " + std::to_string(kMaxSamples));
     }
     if (width < 1 || height < 1) throw Error("a sampled map needs at least one pixel");
-    plan_ = std::make_unique<Plan>(facets, painted, band, width, height, samples, style, light);
+    plan_ = std::make_unique<Plan>(facets, painted, band, outline, width, height, samples, style,
+                                   light);
 }
 
 SampledMap::~SampledMap() = default;
@@ -421,13 +429,13 @@ void SampledMap::draw(int firstStrip, int endStrip, const TileVisitor& visit,
 }
 
 void drawSampledMap(const std::vector<Facet>& facets, const Shape& painted, const Shape* band,
-                    int width, int height, int samples, int style, Light light,
-                    const TileVisitor& visit, const FacetProgress& progress) {
+                    const Shape* outline, int width, int height, int samples, int style,
+                    Light light, const TileVisitor& visit, const FacetProgress& progress) {
     if (samples < 1 || samples > kMaxSamples) {
         throw Error("samples per pixel must be 1 to " + std::to_string(kMaxSamples));
     }
     if (width < 1 || height < 1) return;
-    SampledMap map(facets, painted, band, width, height, samples, style, light);
+    SampledMap map(facets, painted, band, outline, width, height, samples, style, light);
     map.draw(0, map.strips(), visit, progress);
 }
 

@@ -33,6 +33,9 @@ struct SampleTile {
     int firstRow = 0, rows = 0;
     int stride = 0;                // samples per row of `map`
     const uint8_t* map = nullptr;  // BevelPixels, top sample row first
+    // Whether the samples inside the outline carry kOutlineFlag: then the
+    // painted samples without it lie in the band outside the outline.
+    bool outlineMarked = false;
 
     uint16_t position(int sx, int sy) const;
     uint8_t intensity(int sx, int sy) const;
@@ -45,6 +48,7 @@ struct SampleTile {
 // whether a sample lies in the painted region and in the band's region.
 inline constexpr uint8_t kInsideFlag = 1;
 inline constexpr uint8_t kOpenFlag = 2;
+inline constexpr uint8_t kOutlineFlag = 4;
 
 // Called for different tiles from several threads at once: it must write
 // only what belongs to its tile.
@@ -53,13 +57,15 @@ using TileVisitor = std::function<void(const SampleTile&)>;
 // The facets of a width x height picture at samples x samples per pixel (1
 // to kMaxSamples), ready to be drawn strip by strip: samples inside `band`
 // (or, if it is null, inside `painted`) are open to the facets; the others
-// start at position 0 as in blankMap.  At one sample the tiles hold exactly
+// start at position 0 as in blankMap.  With an `outline` (the shape itself,
+// where the band reaches outside it) the samples inside it are marked (see
+// SampleTile::outlineMarked).  At one sample the tiles hold exactly
 // the bytes of renderBevelMap.  The shapes must outlive the object.  Throws
 // Error for a shape out of range or a facet too large to supersample.
 class SampledMap {
   public:
-    SampledMap(const std::vector<Facet>& facets, const Shape& painted, const Shape* band, int width,
-               int height, int samples, int style, Light light);
+    SampledMap(const std::vector<Facet>& facets, const Shape& painted, const Shape* band,
+               const Shape* outline, int width, int height, int samples, int style, Light light);
     ~SampledMap();
     SampledMap(const SampledMap&) = delete;
     SampledMap& operator=(const SampledMap&) = delete;
@@ -82,7 +88,7 @@ class SampledMap {
 
 // All strips of a SampledMap at once.
 void drawSampledMap(const std::vector<Facet>& facets, const Shape& painted, const Shape* band,
-                    int width, int height, int samples, int style, Light light,
-                    const TileVisitor& visit, const FacetProgress& progress = {});
+                    const Shape* outline, int width, int height, int samples, int style,
+                    Light light, const TileVisitor& visit, const FacetProgress& progress = {});
 
 }  // namespace bevelhost

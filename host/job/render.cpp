@@ -80,6 +80,7 @@ PreparedShape prepareShape(const Shape& shape, int width, int height, const Band
         BandRegions regions = regionsAlong(boundary, band, width, height);
         p.painted = std::move(regions.painted);
         p.band = std::move(regions.band);
+        p.outline = shape;
     }
     return p;
 }
@@ -89,10 +90,11 @@ void drawPictureRows(const PreparedShape& p, const RenderSettings& settings,
     requirePictureControls(settings);
     const ShadeTable shades(settings.colours, faceLevel(settings.light),
                             settings.depthPercent / 100.0);
-    SampledMap map(p.facets, p.painted, p.band ? &*p.band : nullptr, p.width, p.height,
-                   settings.samples, settings.style, settings.light);
+    SampledMap map(p.facets, p.painted, p.band ? &*p.band : nullptr,
+                   p.outline ? &*p.outline : nullptr, p.width, p.height, settings.samples,
+                   settings.style, settings.light);
     const int batch = stripsPerBatch(map, p.width, p.height);
-    PictureStream stream(p.width, p.height, p.painted, settings.colours.face, settings.softenPixels,
+    PictureStream stream(p.width, p.height, p.painted, settings.colours, settings.softenPixels,
                          settings.background, sink, batch * map.stripRows());
     for (int first = 0; first < map.strips(); first += batch) {
         const int end = std::min(map.strips(), first + batch);
@@ -112,7 +114,7 @@ Image drawPicture(const PreparedShape& p, const RenderSettings& settings,
 }
 
 void drawMapRows(const PreparedShape& p, int style, Light light, const MapSink& sink) {
-    SampledMap map(p.facets, openRegion(p), nullptr, p.width, p.height, 1, style, light);
+    SampledMap map(p.facets, openRegion(p), nullptr, nullptr, p.width, p.height, 1, style, light);
     const int batch = stripsPerBatch(map, p.width, p.height);
     std::vector<uint16_t> positions;
     std::vector<uint8_t> intensities;

@@ -22,20 +22,28 @@ void over(const uint8_t* top, uint8_t topAlpha, const uint8_t* under, uint8_t* o
 
 }  // namespace
 
+Rgb backgroundPixel(const Background& background, int x, int y) {
+    switch (background.kind) {
+        case Background::Kind::None:
+            return {0, 0, 0, 0};
+        case Background::Kind::Colour:
+            return background.colour;
+        case Background::Kind::Picture:
+            break;
+    }
+    const Image& under = background.picture;
+    const size_t j = (static_cast<size_t>(y % under.height) * under.width + x % under.width) * 4;
+    return {under.rgba[j], under.rgba[j + 1], under.rgba[j + 2], under.rgba[j + 3]};
+}
+
 void layOverRows(uint8_t* rgba, int width, int firstRow, int rows, const Background& background) {
     if (background.kind == Background::Kind::None) return;
-    const Image& under = background.picture;
     for (int r = 0; r < rows; ++r) {
         const int y = firstRow + r;
         for (int x = 0; x < width; ++x) {
             uint8_t* d = rgba + (static_cast<size_t>(r) * width + x) * 4;
-            uint8_t b[4] = {background.colour.r, background.colour.g, background.colour.b,
-                            background.colour.a};
-            if (background.kind == Background::Kind::Picture) {
-                const size_t j =
-                    (static_cast<size_t>(y % under.height) * under.width + x % under.width) * 4;
-                for (int k = 0; k < 4; ++k) b[k] = under.rgba[j + static_cast<size_t>(k)];
-            }
+            const Rgb c = backgroundPixel(background, x, y);
+            const uint8_t b[4] = {c.r, c.g, c.b, c.a};
             const uint8_t top[4] = {d[0], d[1], d[2], d[3]};
             over(top, d[3], b, d);
         }

@@ -14,12 +14,12 @@ constexpr int kRowsPerThread = 16;
 
 }  // namespace
 
-PictureStream::PictureStream(int width, int height, const Shape& painted, Rgb face,
+PictureStream::PictureStream(int width, int height, const Shape& painted, const Colours& colours,
                              double softenPixels, const Background& background,
                              const PictureSink& sink, int batchRows)
     : width_(width),
       height_(height),
-      face_(face),
+      colours_(colours),
       background_(background),
       sink_(sink),
       coverage_(painted, width, height),
@@ -106,7 +106,8 @@ void PictureStream::finish(int first, int end) {
         coverage_.cover(first + begin, first + stop, nullptr, &alpha_[offset]);
         for (int r = begin; r < stop; ++r) {
             const size_t row = static_cast<size_t>(r) * width_;
-            finishRow(pixels_, &alpha_[row], face_, first + r, height_, &rgba_[row * 4]);
+            finishRow(pixels_, &alpha_[row], colours_, background_, first + r, height_,
+                      &rgba_[row * 4]);
         }
         layOverRows(&rgba_[offset * 4], width_, first + begin, stop - begin, background_);
     });

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bevelhost/background.h"
+#include "bevelhost/colours.h"
 #include "bevelhost/coverage.h"
 #include "bevelhost/picture_rows.h"
 #include "picture/finish.h"
@@ -26,8 +27,9 @@ class PictureStream {
     // A width x height picture of `painted` (its coverage gives the alpha),
     // shaded about `batchRows` rows at a time.  The shape, the background
     // and the sink must outlive the stream.
-    PictureStream(int width, int height, const Shape& painted, Rgb face, double softenPixels,
-                  const Background& background, const PictureSink& sink, int batchRows);
+    PictureStream(int width, int height, const Shape& painted, const Colours& colours,
+                  double softenPixels, const Background& background, const PictureSink& sink,
+                  int batchRows);
     // Waits for the work under way; its failure is dropped.
     ~PictureStream();
     PictureStream(const PictureStream&) = delete;
@@ -56,7 +58,7 @@ class PictureStream {
     void wait();
 
     int width_, height_;
-    Rgb face_;
+    Colours colours_;
     const Background& background_;
     const PictureSink& sink_;
     CoverageRows coverage_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bevelhost/numbers.h"
+#include "picture/light_over.h"
 
 namespace bevelhost {
 
@@ -11,20 +12,6 @@ namespace {
 
 uint8_t mix(uint8_t from, double to, double t) {
     return integerFrom<uint8_t>(std::round(from + (to - from) * t));
-}
-
-double blendChannel(BlendMode mode, double a, double b) {
-    switch (mode) {
-        case BlendMode::Normal:
-            return b;
-        case BlendMode::Screen:
-            return 1.0 - (1.0 - a) * (1.0 - b);
-        case BlendMode::Multiply:
-            return a * b;
-        case BlendMode::Overlay:
-            return a < 0.5 ? 2.0 * a * b : 1.0 - 2.0 * (1.0 - a) * (1.0 - b);
-    }
-    return b;
 }
 
 // The face laid under `layer` in `mode`, `amount` of the way (0 to 1).
@@ -49,11 +36,16 @@ ShadeTable::ShadeTable(const Colours& c, uint8_t level, double depth) : face_(c.
             lift = -(level - i) / static_cast<double>(level);
         }
         lift = std::clamp(lift * depth, -1.0, 1.0);
-        lit_[static_cast<size_t>(i)] =
-            lift >= 0.0 ? toward(c.face, c.highlight, c.highlightMode,
-                                 lift * c.highlightOpacity * (c.highlight.a / 255.0))
-                        : toward(c.face, c.shadow, c.shadowMode,
-                                 -lift * c.shadowOpacity * (c.shadow.a / 255.0));
+        const double light =
+            lift >= 0.0 ? lift * c.highlightOpacity * (c.highlight.a / 255.0) : 0.0;
+        const double shade = lift < 0.0 ? -lift * c.shadowOpacity * (c.shadow.a / 255.0) : 0.0;
+        lit_[static_cast<size_t>(i)] = lift >= 0.0
+                                           ? toward(c.face, c.highlight, c.highlightMode, light)
+                                           : toward(c.face, c.shadow, c.shadowMode, shade);
+        highlightStrength_[static_cast<size_t>(i)] =
+            integerFrom<uint32_t>(std::round(light * kStrengthOne));
+        shadowStrength_[static_cast<size_t>(i)] =
+            integerFrom<uint32_t>(std::round(shade * kStrengthOne));
     }
     const auto lanesOf = [](Rgb c) {
         return uint64_t{c.r} | uint64_t{c.g} << 16 | uint64_t{c.b} << 32 | uint64_t{1} << 48;

@@ -25,10 +25,19 @@ class ShadeTable {
     static constexpr int kNoSample = 257;
     uint64_t lanes(int key) const { return lanes_[static_cast<size_t>(key)]; }
 
+    // How strongly the highlight and the shadow show at an intensity (in
+    // 1 / kStrengthOne): their alpha where the band lies outside the
+    // outline over the backdrop, the share of the way the face moves
+    // toward them inside it.
+    static constexpr uint32_t kStrengthOne = 1u << 16;
+    uint32_t highlightStrength(uint8_t intensity) const { return highlightStrength_[intensity]; }
+    uint32_t shadowStrength(uint8_t intensity) const { return shadowStrength_[intensity]; }
+
   private:
     Rgb face_;
     std::array<Rgb, 256> lit_;
     std::array<uint64_t, 258> lanes_;
+    std::array<uint32_t, 256> highlightStrength_{}, shadowStrength_{};
 };
 
 }  // namespace bevelhost

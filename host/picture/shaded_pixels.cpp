@@ -17,6 +17,34 @@ int sampleKey(const uint8_t* sample) {
     return band ? sample[3] : ShadeTable::kFaceSample;
 }
 
+// Whether a sample lies in the painted region but outside the outline.
+bool outsideOutline(const uint8_t* sample, bool marked) {
+    return marked && (sample[2] & (kInsideFlag | kOutlineFlag)) == kInsideFlag;
+}
+
+bool bandWritten(const uint8_t* sample) {
+    return (sample[2] & kOpenFlag) && positionOf(sample) != kUnwrittenPosition;
+}
+
+// The light of the samples outside the outline, summed.
+struct OutsideSums {
+    uint32_t samples = 0, highlight = 0, shadow = 0;
+
+    void add(const uint8_t* sample, const ShadeTable& shades) {
+        ++samples;
+        if (!bandWritten(sample)) return;  // at the face level: nothing shows
+        highlight += shades.highlightStrength(sample[3]);
+        shadow += shades.shadowStrength(sample[3]);
+    }
+
+    // Over `painted` samples in all.
+    ShadedPixels::Outside share(uint32_t painted) const {
+        const double one = static_cast<double>(ShadeTable::kStrengthOne) * painted;
+        return {static_cast<float>(static_cast<double>(samples) / painted),
+                static_cast<float>(highlight / one), static_cast<float>(shadow / one)};
+    }
+};
+
 uint32_t wordAt(const uint8_t* sample) {
     uint32_t word;
     std::memcpy(&word, sample, sizeof word);
@@ -43,7 +71,8 @@ ShadedPixels::ShadedPixels(int w, int h, int first)
       firstRow(first),
       capacity(h),
       colour(static_cast<size_t>(w) * h),
-      own(static_cast<size_t>(w) * h, 0) {}
+      own(static_cast<size_t>(w) * h, 0),
+      outside(static_cast<size_t>(w) * h) {}
 
 void ShadedPixels::reserveRows(int rows) {
     if (rows <= capacity) return;
@@ -52,6 +81,7 @@ void ShadedPixels::reserveRows(int rows) {
     for (int y = firstRow; y < endRow(); ++y) {
         std::copy_n(&colour[rowStart(y)], width, &grown.colour[grown.rowStart(y)]);
         std::copy_n(&own[rowStart(y)], width, &grown.own[grown.rowStart(y)]);
+        std::copy_n(&outside[rowStart(y)], width, &grown.outside[grown.rowStart(y)]);
     }
     *this = std::move(grown);
 }
@@ -74,33 +104,56 @@ void ShadedPixels::dropRowsBefore(int row) {
 void ShadedPixels::add(const SampleTile& tile, const ShadeTable& shades) {
     const int s = tile.samples;
     const size_t stride = static_cast<size_t>(tile.stride) * 4;
+    const bool marked = tile.outlineMarked;
     for (int py = 0; py < tile.rows; ++py) {
         const uint8_t* rowSamples = tile.map + static_cast<size_t>(py) * s * stride;
         const size_t first = indexOf(tile.firstColumn, tile.firstRow + py);
         Rgb* out = colour.data() + first;
         uint8_t* mine = own.data() + first;
+        Outside* light = outside.data() + first;
         for (int px = 0; px < tile.columns; ++px) {
             const uint8_t* block = rowSamples + static_cast<size_t>(px) * s * 4;
             if (uniform(block, s, stride)) {
                 const int key = sampleKey(block);
                 if (key == ShadeTable::kNoSample) continue;
-                out[px] = key == ShadeTable::kFaceSample ? shades.face() : shades[uint8_t(key)];
                 mine[px] = 1;
+                if (outsideOutline(block, marked)) {
+                    OutsideSums one;
+                    one.add(block, shades);
+                    out[px] = shades.face();
+                    light[px] = one.share(1);
+                    continue;
+                }
+                out[px] = key == ShadeTable::kFaceSample ? shades.face() : shades[uint8_t(key)];
+                light[px] = {};
                 continue;
             }
             // At most 16 x 16 samples of at most 255: no lane overflows.
             uint64_t sum = 0;
+            OutsideSums beyond;
             for (int sy = 0; sy < s; ++sy, block += stride) {
-                for (int sx = 0; sx < s; ++sx) sum += shades.lanes(sampleKey(block + sx * 4));
+                for (int sx = 0; sx < s; ++sx) {
+                    const uint8_t* sample = block + sx * 4;
+                    if (outsideOutline(sample, marked)) {
+                        beyond.add(sample, shades);
+                    } else {
+                        sum += shades.lanes(sampleKey(sample));
+                    }
+                }
             }
             const auto count = static_cast<uint32_t>(sum >> 48);
-            if (count == 0) continue;
+            if (count + beyond.samples == 0) continue;
+            mine[px] = 1;
+            light[px] = beyond.samples ? beyond.share(count + beyond.samples) : Outside{};
+            if (count == 0) {
+                out[px] = shades.face();
+                continue;
+            }
             const auto average = [&](int lane) {
                 const auto v = static_cast<uint32_t>((sum >> (16 * lane)) & 0xFFFF);
                 return static_cast<uint8_t>((v + count / 2) / count);
             };
             out[px] = {average(0), average(1), average(2)};
-            mine[px] = 1;
         }
     }
 }

@@ -13,7 +13,9 @@ namespace bevelhost {
 
 // A picture in the making, whole or a window of rows: each pixel's colour
 // is the average of the shaded colours of its samples inside the painted
-// region; `own` marks the pixels that had such a sample.  A window keeps
+// region inside the outline; `own` marks the pixels that had a sample in
+// the painted region, and `outside` holds what the band shows of the light
+// outside the outline, to be laid over the backdrop.  A window keeps
 // its rows in a ring of `capacity` rows (row y at y % capacity), so that
 // rows join and leave without moving the others.
 struct ShadedPixels {
@@ -23,6 +25,15 @@ struct ShadedPixels {
     int capacity = 0;  // rows of storage
     std::vector<Rgb> colour;
     std::vector<uint8_t> own;
+
+    // A pixel's band outside the outline: the share of its painted samples
+    // that lie there, and the highlight's and the shadow's strength summed
+    // over those samples, divided by all its painted samples (0 to 1).
+    // All zero where the pixel lies inside the outline.
+    struct Outside {
+        float share = 0, highlight = 0, shadow = 0;
+    };
+    std::vector<Outside> outside;
 
     ShadedPixels(int w, int h, int first = 0);
     // Shades the tile's inside samples (those the band did not write, or

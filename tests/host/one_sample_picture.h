@@ -29,7 +29,7 @@ inline bevelhost::Image oneSamplePicture(const bevelhost::BevelMap& map,
     }
     pixels.add(bevelhost::SampleTile{1, 0, map.width, 0, map.height, map.width, flagged.data()},
                bevelhost::ShadeTable(colours, faceLevel));
-    return bevelhost::finishPicture(pixels, coverage, colours.face);
+    return bevelhost::finishPicture(pixels, coverage, colours);
 }
 
 }  // namespace hosttest

@@ -31,12 +31,13 @@ bevelhost::Image wholePicture(const bevelhost::PreparedShape& p,
     const bevelhost::ShadeTable shades(s.colours, bevelhost::faceLevel(s.light),
                                        s.depthPercent / 100.0);
     bevelhost::ShadedPixels pixels(p.width, p.height);
-    bevelhost::drawSampledMap(p.facets, p.painted, p.band ? &*p.band : nullptr, p.width, p.height,
-                              s.samples, s.style, s.light,
+    bevelhost::drawSampledMap(p.facets, p.painted, p.band ? &*p.band : nullptr,
+                              p.outline ? &*p.outline : nullptr, p.width, p.height, s.samples,
+                              s.style, s.light,
                               [&](const bevelhost::SampleTile& t) { pixels.add(t, shades); });
     bevelhost::soften(pixels, s.softenPixels);
     bevelhost::Image picture = bevelhost::finishPicture(
-        pixels, bevelhost::computeCoverage(p.painted, p.width, p.height), s.colours.face);
+        pixels, bevelhost::computeCoverage(p.painted, p.width, p.height), s.colours, s.background);
     bevelhost::layOver(picture, s.background);
     return picture;
 }

@@ -43,7 +43,7 @@ TEST(SampledMap, OneSampleTilesAreTheExactMap) {
         const bevelhost::BevelMap whole = bevelhost::renderBevelMap(facets, cov, 0, light);
         std::atomic<size_t> compared = 0, tiles = 0;  // tiles are visited side by side
         bevelhost::drawSampledMap(
-            facets, c.shape, nullptr, c.width, c.height, 1, 0, light,
+            facets, c.shape, nullptr, nullptr, c.width, c.height, 1, 0, light,
             [&](const bevelhost::SampleTile& t) {
                 ++tiles;
                 for (int y = 0; y < t.rows; ++y) {
@@ -215,10 +215,12 @@ TEST(SampledMap, RefusesFacetsTooLargeToSupersample) {
     const Shape square{{rectangle(10.0, 10.0, 4000.0, 4000.0)}, FillRule::NonZero};
     const auto facets = bevelhost::buildBandFacets(square, {1500.0, false});
     const auto nothing = [](const bevelhost::SampleTile&) {};
-    EXPECT_THROW(bevelhost::drawSampledMap(facets, square, nullptr, 4020, 4020, 16, 0, {}, nothing),
-                 bevelhost::Error);
-    EXPECT_THROW(bevelhost::drawSampledMap(facets, square, nullptr, 40, 40, 17, 0, {}, nothing),
-                 bevelhost::Error);
+    EXPECT_THROW(
+        bevelhost::drawSampledMap(facets, square, nullptr, nullptr, 4020, 4020, 16, 0, {}, nothing),
+        bevelhost::Error);
+    EXPECT_THROW(
+        bevelhost::drawSampledMap(facets, square, nullptr, nullptr, 40, 40, 17, 0, {}, nothing),
+        bevelhost::Error);
 }
 
 // The host's stages on many threads give the bytes of one thread, also for

@@ -18,6 +18,10 @@ struct Background {
     Image picture;
 };
 
+// The background at picture pixel (x, y): its colour, or the pixel of its
+// picture repeated from the top-left corner; transparent where there is none.
+Rgb backgroundPixel(const Background& background, int x, int y);
+
 void layOver(Image& picture, const Background& background);
 // The same for `rows` rows of `width` pixels that are rows firstRow... of
 // the picture.

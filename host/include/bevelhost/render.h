@@ -57,6 +57,9 @@ struct PreparedShape {
     // The band's region where it is not all of `painted` (a band outside
     // the outline leaves the shape itself to the face).
     std::optional<Shape> band;
+    // The shape itself where the band reaches outside it: there the band
+    // shows only the light over the backdrop.
+    std::optional<Shape> outline;
 };
 
 // The shape in canvas coordinates on a width x height canvas.  Throws Error.
