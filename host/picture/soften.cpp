@@ -52,9 +52,15 @@ void SoftenWindow::blurAcross(const ShadedPixels& pixels, int end) {
             const size_t row = pixels.rowStart(y);
             for (int x = 0; x < w; ++x) {
                 const size_t i = row + static_cast<size_t>(x);
-                const float weight = pixels.own[i] ? 1.0f : 0.0f;
+                const ShadedPixels::Outside& o = pixels.outside[i];
+                const float weight = pixels.own[i] ? 1.0f - o.share : 0.0f;
                 const Rgb c = pixels.colour[i];
-                line[static_cast<size_t>(x)] = {{weight * c.r, weight * c.g, weight * c.b}, weight};
+                const float lightWeight = pixels.own[i] ? o.share : 0.0f;
+                line[static_cast<size_t>(x)] = {
+                    {weight * c.r, weight * c.g, weight * c.b},
+                    weight,
+                    {pixels.own[i] ? o.highlight : 0.0f, pixels.own[i] ? o.shadow : 0.0f},
+                    lightWeight};
             }
             Weighted* out = &across_.data[static_cast<size_t>(y - across_.firstRow) * w];
             for (int i = 0; i < w; ++i) {
@@ -82,6 +88,13 @@ void SoftenWindow::soften(ShadedPixels& pixels, int first, int end) const {
                 for (int j = j0; j <= j1; ++j) {
                     v.add(kernel_[static_cast<size_t>(j - y + reach_)],
                           across_.data[static_cast<size_t>(j - across_.firstRow) * w + x]);
+                }
+                ShadedPixels::Outside& o = pixels.outside[i];
+                if (o.share > 0.0f && v.lightWeight > 0.0f) {
+                    // The strengths' mean over the samples outside the
+                    // outline, softened, times the pixel's own share there.
+                    o.highlight = o.share * (v.light[0] / v.lightWeight);
+                    o.shadow = o.share * (v.light[1] / v.lightWeight);
                 }
                 if (v.w <= 0.0f) continue;
                 const auto channel = [&](int c) {
