@@ -95,7 +95,7 @@ void drawPictureRows(const PreparedShape& p, const RenderSettings& settings,
                    settings.style, settings.light);
     const int batch = stripsPerBatch(map, p.width, p.height);
     PictureStream stream(p.width, p.height, p.painted, settings.colours, settings.softenPixels,
-                         settings.background, sink, batch * map.stripRows());
+                         settings.background, sink, batch * map.stripRows(), p.outline.has_value());
     for (int first = 0; first < map.strips(); first += batch) {
         const int end = std::min(map.strips(), first + batch);
         ShadedPixels& pixels = stream.nextRows((end - first) * map.stripRows());

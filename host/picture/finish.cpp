@@ -61,7 +61,7 @@ void finishRow(const ShadedPixels& pixels, const uint8_t* alpha, const Colours& 
         const Rgb c = has ? pixels.colour[shown] : face;
         uint8_t* px = rgba + static_cast<size_t>(x) * 4;
         double share = 1.0;  // of the coverage that shows
-        if (has && pixels.outside[shown].share > 0.0f) {
+        if (has && pixels.keepsOutside && pixels.outside[shown].share > 0.0f) {
             share = withBackdropLight(c, pixels.outside[shown], colours, background, x, y, px);
         } else {
             px[0] = c.r;

@@ -16,14 +16,14 @@ constexpr int kRowsPerThread = 16;
 
 PictureStream::PictureStream(int width, int height, const Shape& painted, const Colours& colours,
                              double softenPixels, const Background& background,
-                             const PictureSink& sink, int batchRows)
+                             const PictureSink& sink, int batchRows, bool keepOutside)
     : width_(width),
       height_(height),
       colours_(colours),
       background_(background),
       sink_(sink),
       coverage_(painted, width, height),
-      pixels_(width, 0),
+      pixels_(width, 0, 0, keepOutside),
       beside_(hostThreads() > 1) {
     if (softenPixels > 0.0) soften_.emplace(width, height, softenPixels);
     // The batch being shaded, the one finishing, and the rows around it

@@ -25,11 +25,12 @@ namespace bevelhost {
 class PictureStream {
   public:
     // A width x height picture of `painted` (its coverage gives the alpha),
-    // shaded about `batchRows` rows at a time.  The shape, the background
+    // shaded about `batchRows` rows at a time; `keepOutside` where its band
+    // reaches outside the outline (see ShadedPixels).  The shape, the background
     // and the sink must outlive the stream.
     PictureStream(int width, int height, const Shape& painted, const Colours& colours,
                   double softenPixels, const Background& background, const PictureSink& sink,
-                  int batchRows);
+                  int batchRows, bool keepOutside);
     // Waits for the work under way; its failure is dropped.
     ~PictureStream();
     PictureStream(const PictureStream&) = delete;

@@ -65,23 +65,26 @@ bool uniform(const uint8_t* block, int samples, size_t stride) {
 
 }  // namespace
 
-ShadedPixels::ShadedPixels(int w, int h, int first)
+ShadedPixels::ShadedPixels(int w, int h, int first, bool keepOutside)
     : width(w),
       height(h),
       firstRow(first),
       capacity(h),
       colour(static_cast<size_t>(w) * h),
       own(static_cast<size_t>(w) * h, 0),
-      outside(static_cast<size_t>(w) * h) {}
+      keepsOutside(keepOutside),
+      outside(keepOutside ? static_cast<size_t>(w) * h : 0) {}
 
 void ShadedPixels::reserveRows(int rows) {
     if (rows <= capacity) return;
-    ShadedPixels grown(width, rows, firstRow);
+    ShadedPixels grown(width, rows, firstRow, keepsOutside);
     grown.height = height;
     for (int y = firstRow; y < endRow(); ++y) {
         std::copy_n(&colour[rowStart(y)], width, &grown.colour[grown.rowStart(y)]);
         std::copy_n(&own[rowStart(y)], width, &grown.own[grown.rowStart(y)]);
-        std::copy_n(&outside[rowStart(y)], width, &grown.outside[grown.rowStart(y)]);
+        if (keepsOutside) {
+            std::copy_n(&outside[rowStart(y)], width, &grown.outside[grown.rowStart(y)]);
+        }
     }
     *this = std::move(grown);
 }
@@ -104,13 +107,13 @@ void ShadedPixels::dropRowsBefore(int row) {
 void ShadedPixels::add(const SampleTile& tile, const ShadeTable& shades) {
     const int s = tile.samples;
     const size_t stride = static_cast<size_t>(tile.stride) * 4;
-    const bool marked = tile.outlineMarked;
+    const bool marked = tile.outlineMarked && keepsOutside;
     for (int py = 0; py < tile.rows; ++py) {
         const uint8_t* rowSamples = tile.map + static_cast<size_t>(py) * s * stride;
         const size_t first = indexOf(tile.firstColumn, tile.firstRow + py);
         Rgb* out = colour.data() + first;
         uint8_t* mine = own.data() + first;
-        Outside* light = outside.data() + first;
+        Outside* light = keepsOutside ? outside.data() + first : nullptr;
         for (int px = 0; px < tile.columns; ++px) {
             const uint8_t* block = rowSamples + static_cast<size_t>(px) * s * 4;
             if (uniform(block, s, stride)) {
@@ -125,7 +128,7 @@ void ShadedPixels::add(const SampleTile& tile, const ShadeTable& shades) {
                     continue;
                 }
                 out[px] = key == ShadeTable::kFaceSample ? shades.face() : shades[uint8_t(key)];
-                light[px] = {};
+                if (light) light[px] = {};
                 continue;
             }
             // At most 16 x 16 samples of at most 255: no lane overflows.
@@ -144,7 +147,8 @@ void ShadedPixels::add(const SampleTile& tile, const ShadeTable& shades) {
             const auto count = static_cast<uint32_t>(sum >> 48);
             if (count + beyond.samples == 0) continue;
             mine[px] = 1;
-            light[px] = beyond.samples ? beyond.share(count + beyond.samples) : Outside{};
+            if (light)
+                light[px] = beyond.samples ? beyond.share(count + beyond.samples) : Outside{};
             if (count == 0) {
                 out[px] = shades.face();
                 continue;

@@ -33,9 +33,12 @@ struct ShadedPixels {
     struct Outside {
         float share = 0, highlight = 0, shadow = 0;
     };
+    // Kept only for pictures whose band reaches outside the outline
+    // (keepsOutside); without them, such a band is shaded like the face.
+    bool keepsOutside = false;
     std::vector<Outside> outside;
 
-    ShadedPixels(int w, int h, int first = 0);
+    ShadedPixels(int w, int h, int first = 0, bool keepOutside = false);
     // Shades the tile's inside samples (those the band did not write, or
     // may not write, in the face colour) and averages them into its pixels,
     // which must lie among the rows held.

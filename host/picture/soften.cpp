@@ -52,7 +52,8 @@ void SoftenWindow::blurAcross(const ShadedPixels& pixels, int end) {
             const size_t row = pixels.rowStart(y);
             for (int x = 0; x < w; ++x) {
                 const size_t i = row + static_cast<size_t>(x);
-                const ShadedPixels::Outside& o = pixels.outside[i];
+                const ShadedPixels::Outside o =
+                    pixels.keepsOutside ? pixels.outside[i] : ShadedPixels::Outside{};
                 const float weight = pixels.own[i] ? 1.0f - o.share : 0.0f;
                 const Rgb c = pixels.colour[i];
                 const float lightWeight = pixels.own[i] ? o.share : 0.0f;
@@ -89,8 +90,8 @@ void SoftenWindow::soften(ShadedPixels& pixels, int first, int end) const {
                     v.add(kernel_[static_cast<size_t>(j - y + reach_)],
                           across_.data[static_cast<size_t>(j - across_.firstRow) * w + x]);
                 }
-                ShadedPixels::Outside& o = pixels.outside[i];
-                if (o.share > 0.0f && v.lightWeight > 0.0f) {
+                if (pixels.keepsOutside && pixels.outside[i].share > 0.0f && v.lightWeight > 0.0f) {
+                    ShadedPixels::Outside& o = pixels.outside[i];
                     // The strengths' mean over the samples outside the
                     // outline, softened, times the pixel's own share there.
                     o.highlight = o.share * (v.light[0] / v.lightWeight);

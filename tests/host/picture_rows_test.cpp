@@ -30,7 +30,7 @@ bevelhost::Image wholePicture(const bevelhost::PreparedShape& p,
                               const bevelhost::RenderSettings& s) {
     const bevelhost::ShadeTable shades(s.colours, bevelhost::faceLevel(s.light),
                                        s.depthPercent / 100.0);
-    bevelhost::ShadedPixels pixels(p.width, p.height);
+    bevelhost::ShadedPixels pixels(p.width, p.height, 0, p.outline.has_value());
     bevelhost::drawSampledMap(p.facets, p.painted, p.band ? &*p.band : nullptr,
                               p.outline ? &*p.outline : nullptr, p.width, p.height, s.samples,
                               s.style, s.light,
