@@ -39,9 +39,9 @@ uint8_t unit(double v) { return integerFrom<uint8_t>(std::round(std::clamp(v, 0.
 double withBackdropLight(Rgb inside, const ShadedPixels::Outside& o, const Colours& colours,
                          const Background& background, int x, int y, uint8_t* px) {
     const Premultiplied under = premultiplied(backgroundPixel(background, x, y));
-    Premultiplied sum = scaled(premultiplied({inside.r, inside.g, inside.b, 255}), 1.0 - o.share);
-    sum += lightOn(colours.highlight, colours.highlightMode, o.highlight, under);
-    sum += lightOn(colours.shadow, colours.shadowMode, o.shadow, under);
+    Premultiplied sum = scaled(premultiplied({inside.r, inside.g, inside.b, 255}), 1.0 - o.share());
+    sum += lightOn(colours.highlight, colours.highlightMode, o.highlight(), under);
+    sum += lightOn(colours.shadow, colours.shadowMode, o.shadow(), under);
     if (sum.a <= 0.0) return 0.0;
     px[0] = unit(sum.r / sum.a);
     px[1] = unit(sum.g / sum.a);
@@ -61,7 +61,7 @@ void finishRow(const ShadedPixels& pixels, const uint8_t* alpha, const Colours& 
         const Rgb c = has ? pixels.colour[shown] : face;
         uint8_t* px = rgba + static_cast<size_t>(x) * 4;
         double share = 1.0;  // of the coverage that shows
-        if (has && pixels.keepsOutside && pixels.outside[shown].share > 0.0f) {
+        if (has && pixels.keepsOutside && pixels.outside[shown].shareUnits > 0) {
             share = withBackdropLight(c, pixels.outside[shown], colours, background, x, y, px);
         } else {
             px[0] = c.r;

@@ -1,8 +1,11 @@
 #include "picture/shaded_pixels.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
+
+#include "bevelhost/numbers.h"
 
 namespace bevelhost {
 
@@ -40,8 +43,8 @@ struct OutsideSums {
     // Over `painted` samples in all.
     ShadedPixels::Outside share(uint32_t painted) const {
         const double one = static_cast<double>(ShadeTable::kStrengthOne) * painted;
-        return {static_cast<float>(static_cast<double>(samples) / painted),
-                static_cast<float>(highlight / one), static_cast<float>(shadow / one)};
+        return ShadedPixels::Outside::of(static_cast<double>(samples) / painted, highlight / one,
+                                         shadow / one);
     }
 };
 
@@ -64,6 +67,13 @@ bool uniform(const uint8_t* block, int samples, size_t stride) {
 }
 
 }  // namespace
+
+ShadedPixels::Outside ShadedPixels::Outside::of(double share, double highlight, double shadow) {
+    const auto units = [](double v) {
+        return integerFrom<uint16_t>(std::round(std::clamp(v, 0.0, 1.0) * 65535.0));
+    };
+    return {units(share), units(highlight), units(shadow)};
+}
 
 ShadedPixels::ShadedPixels(int w, int h, int first, bool keepOutside)
     : width(w),

@@ -30,8 +30,17 @@ struct ShadedPixels {
     // that lie there, and the highlight's and the shadow's strength summed
     // over those samples, divided by all its painted samples (0 to 1).
     // All zero where the pixel lies inside the outline.
+    // Kept in 1/65535, six bytes a pixel.
     struct Outside {
-        float share = 0, highlight = 0, shadow = 0;
+        uint16_t shareUnits = 0, highlightUnits = 0, shadowUnits = 0;
+
+        static Outside of(double share, double highlight, double shadow);
+        float share() const { return shareUnits / kUnits; }
+        float highlight() const { return highlightUnits / kUnits; }
+        float shadow() const { return shadowUnits / kUnits; }
+
+      private:
+        static constexpr float kUnits = 65535.0f;
     };
     // Kept only for pictures whose band reaches outside the outline
     // (keepsOutside); without them, such a band is shaded like the face.

@@ -54,13 +54,13 @@ void SoftenWindow::blurAcross(const ShadedPixels& pixels, int end) {
                 const size_t i = row + static_cast<size_t>(x);
                 const ShadedPixels::Outside o =
                     pixels.keepsOutside ? pixels.outside[i] : ShadedPixels::Outside{};
-                const float weight = pixels.own[i] ? 1.0f - o.share : 0.0f;
+                const float weight = pixels.own[i] ? 1.0f - o.share() : 0.0f;
                 const Rgb c = pixels.colour[i];
-                const float lightWeight = pixels.own[i] ? o.share : 0.0f;
+                const float lightWeight = pixels.own[i] ? o.share() : 0.0f;
                 line[static_cast<size_t>(x)] = {
                     {weight * c.r, weight * c.g, weight * c.b},
                     weight,
-                    {pixels.own[i] ? o.highlight : 0.0f, pixels.own[i] ? o.shadow : 0.0f},
+                    {pixels.own[i] ? o.highlight() : 0.0f, pixels.own[i] ? o.shadow() : 0.0f},
                     lightWeight};
             }
             Weighted* out = &across_.data[static_cast<size_t>(y - across_.firstRow) * w];
@@ -90,12 +90,14 @@ void SoftenWindow::soften(ShadedPixels& pixels, int first, int end) const {
                     v.add(kernel_[static_cast<size_t>(j - y + reach_)],
                           across_.data[static_cast<size_t>(j - across_.firstRow) * w + x]);
                 }
-                if (pixels.keepsOutside && pixels.outside[i].share > 0.0f && v.lightWeight > 0.0f) {
+                if (pixels.keepsOutside && pixels.outside[i].shareUnits > 0 &&
+                    v.lightWeight > 0.0f) {
                     ShadedPixels::Outside& o = pixels.outside[i];
                     // The strengths' mean over the samples outside the
                     // outline, softened, times the pixel's own share there.
-                    o.highlight = o.share * (v.light[0] / v.lightWeight);
-                    o.shadow = o.share * (v.light[1] / v.lightWeight);
+                    o = ShadedPixels::Outside::of(o.share(),
+                                                  o.share() * (v.light[0] / v.lightWeight),
+                                                  o.share() * (v.light[1] / v.lightWeight));
                 }
                 if (v.w <= 0.0f) continue;
                 const auto channel = [&](int c) {
