@@ -31,6 +31,7 @@ std::string helpText(const SettingSpec& spec) {
     std::string help(spec.help);
     if (spec.kind == ValueKind::Choice) help += "; one of " + bevelhost::choiceText(spec);
     if (spec.kind == ValueKind::Style) help += ", by number or name: " + styleList();
+    if (spec.kind == ValueKind::Contour) help += "; presets: " + bevelhost::choiceText(spec);
     if (const std::string range = bevelhost::rangeText(spec); !range.empty()) {
         help += " (" + range + ")";
     }

@@ -39,8 +39,11 @@ Rgb toward(Rgb face, Rgb layer, BlendMode mode, double amount) {
 
 }  // namespace
 
-ShadeTable::ShadeTable(const Colours& c, uint8_t level, double depth) : face_(c.face) {
-    for (int i = 0; i < 256; ++i) {
+ShadeTable::ShadeTable(const Colours& c, uint8_t level, double depth, const GlossContour& gloss)
+    : face_(c.face) {
+    const std::array<uint8_t, 256> glossed = glossRemap(gloss, level);
+    for (size_t key = 0; key < 256; ++key) {
+        const int i = glossed[key];
         // How far toward full light (+1) or full shade (-1) the intensity lies.
         double lift = 0.0;
         if (i >= level) {
@@ -49,11 +52,10 @@ ShadeTable::ShadeTable(const Colours& c, uint8_t level, double depth) : face_(c.
             lift = -(level - i) / static_cast<double>(level);
         }
         lift = std::clamp(lift * depth, -1.0, 1.0);
-        lit_[static_cast<size_t>(i)] =
-            lift >= 0.0 ? toward(c.face, c.highlight, c.highlightMode,
-                                 lift * c.highlightOpacity * (c.highlight.a / 255.0))
-                        : toward(c.face, c.shadow, c.shadowMode,
-                                 -lift * c.shadowOpacity * (c.shadow.a / 255.0));
+        lit_[key] = lift >= 0.0 ? toward(c.face, c.highlight, c.highlightMode,
+                                         lift * c.highlightOpacity * (c.highlight.a / 255.0))
+                                : toward(c.face, c.shadow, c.shadowMode,
+                                         -lift * c.shadowOpacity * (c.shadow.a / 255.0));
     }
     const auto lanesOf = [](Rgb c) {
         return uint64_t{c.r} | uint64_t{c.g} << 16 | uint64_t{c.b} << 32 | uint64_t{1} << 48;
