@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bevelhost/error.h"
+#include "bevelhost/gloss_contour.h"
 #include "bevelhost/styles.h"
 #include "bevelhost/text.h"
 #include "bevelhost/work_limits.h"
@@ -139,6 +140,19 @@ Gallery renderBandGallery(const bevelhost::Shape& shape, int cellWidth, int cell
     add("bevel join", BandPlacement::Inner, BandJoin::Bevel, limit);
     add("miter limit 1.5", BandPlacement::Inner, BandJoin::Miter, 1.5);
     return renderCells(shape, cellWidth, cellHeight, cells, settings, kBandGalleryColumns, font,
+                       progress);
+}
+
+Gallery renderGlossGallery(const bevelhost::Shape& shape, int cellWidth, int cellHeight,
+                           const bevelhost::RenderSettings& settings, const std::string& font,
+                           Progress& progress) {
+    std::vector<Cell> cells;
+    for (std::string_view name : bevelhost::glossPresetNames()) {
+        Cell c{std::string(name), settings, !cells.empty()};
+        c.settings.gloss = *bevelhost::GlossContour::preset(name);
+        cells.push_back(std::move(c));
+    }
+    return renderCells(shape, cellWidth, cellHeight, cells, settings, kGlossGalleryColumns, font,
                        progress);
 }
 

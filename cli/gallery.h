@@ -1,5 +1,5 @@
-// Galleries of one shape in a labelled grid: every style, or every
-// placement and join of its band.
+// Galleries of one shape in a labelled grid: every style, every placement
+// and join of its band, or every gloss contour preset.
 #pragma once
 
 #include <cstdint>
@@ -33,5 +33,12 @@ inline constexpr int kBandGalleryColumns = 4;
 Gallery renderBandGallery(const bevelhost::Shape& shape, int cellWidth, int cellHeight,
                           const bevelhost::RenderSettings& settings, const std::string& font,
                           Progress& progress);
+
+// The shape is already placed on a cell of cellWidth x cellHeight.  One cell
+// for each gloss contour preset, labelled with its name.
+inline constexpr int kGlossGalleryColumns = 4;
+Gallery renderGlossGallery(const bevelhost::Shape& shape, int cellWidth, int cellHeight,
+                           const bevelhost::RenderSettings& settings, const std::string& font,
+                           Progress& progress);
 
 }  // namespace bevelrender

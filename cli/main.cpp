@@ -109,6 +109,9 @@ int run(Request req) {
     if (req.gallery) {
         writeGallery(req, renderGallery(scene.shape, scene.width, scene.height, req.settings,
                                         req.galleryColumns, req.labelFont, progress));
+    } else if (req.glossGallery) {
+        writeGallery(req, renderGlossGallery(scene.shape, scene.width, scene.height, req.settings,
+                                             req.labelFont, progress));
     } else {
         renderOne(req, scene, progress);
     }

@@ -45,13 +45,13 @@ std::string optionLine(const SettingSpec& spec) {
 std::string details(const SettingSpec& spec) {
     std::string d;
     const auto add = [&](const std::string& part) { d += (d.empty() ? "" : "; ") + part; };
-    if (spec.kind == ValueKind::Choice) {
+    if (spec.kind == ValueKind::Choice || spec.kind == ValueKind::Contour) {
         std::string list;
         for (size_t i = 0; i < spec.choices.size(); ++i) {
             if (i) list += i + 1 == spec.choices.size() ? " or " : ", ";
             list += bold(spec.choices[i]);
         }
-        add("one of " + list);
+        add((spec.kind == ValueKind::Contour ? "presets " : "one of ") + list);
     }
     if (spec.kind == ValueKind::Style) {
         std::string list;

@@ -31,6 +31,7 @@ std::string helpText(const SettingSpec& spec) {
     std::string help(spec.help);
     if (spec.kind == ValueKind::Choice) help += "; one of " + bevelhost::choiceText(spec);
     if (spec.kind == ValueKind::Style) help += ", by number or name: " + styleList();
+    if (spec.kind == ValueKind::Contour) help += "; presets: " + bevelhost::choiceText(spec);
     if (const std::string range = bevelhost::rangeText(spec); !range.empty()) {
         help += " (" + range + ")";
     }
@@ -91,6 +92,7 @@ std::optional<nlohmann::json> commandLineValue(const RawOptions& raw, const Sett
 void applyOwnRow(const SettingSpec& spec, const bevelhost::CheckedValue& v, Request& r) {
     if (spec.key == "gallery") r.gallery = v.flag;
     if (spec.key == "band-gallery") r.bandGallery = v.flag;
+    if (spec.key == "gloss-gallery") r.glossGallery = v.flag;
     if (spec.key == "columns") r.galleryColumns = static_cast<int>(v.number);
 }
 
@@ -175,6 +177,7 @@ void defineOptions(CLI::App& app, RawOptions& raw) {
         }
     }
     options["band-gallery"]->excludes(options["gallery"]);
+    options["gloss-gallery"]->excludes(options["gallery"], options["band-gallery"]);
     options["scale"]->excludes(options["width"], options["height"]);
     options["canvas"]->excludes(options["width"], options["height"]);
     app.set_version_flag("--version", std::string("bevel-render ") + BEVEL_RENDER_VERSION);

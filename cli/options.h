@@ -24,6 +24,7 @@ struct Request {
     std::string demo;
     bool gallery = false;
     bool bandGallery = false;
+    bool glossGallery = false;
     int galleryColumns = 0;
     bevelhost::Sizing sizing;
     double tolerance = 0.0;

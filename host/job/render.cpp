@@ -89,7 +89,7 @@ void drawPictureRows(const PreparedShape& p, const RenderSettings& settings,
                      const PictureSink& sink, const FacetProgress& progress) {
     requirePictureControls(settings);
     const ShadeTable shades(settings.colours, faceLevel(settings.light),
-                            settings.depthPercent / 100.0);
+                            settings.depthPercent / 100.0, settings.gloss);
     SampledMap map(p.facets, p.painted, p.band ? &*p.band : nullptr,
                    p.outline ? &*p.outline : nullptr, p.width, p.height, settings.samples,
                    settings.style, settings.light);

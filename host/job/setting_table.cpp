@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "bevelhost/css_colour.h"
+#include "bevelhost/gloss_contour.h"
 #include "bevelhost/job_settings.h"
 #include "bevelhost/numbers.h"
 #include "bevelhost/png_compression.h"
@@ -188,6 +189,16 @@ CheckedValue shape(const SettingInput& in) {
     return c;
 }
 
+std::string contour(const SettingInput& in) {
+    const std::string text = textOf(in, "a preset name or points x,y;x,y;...");
+    try {
+        parseGlossContour(text);
+    } catch (const Error& e) {
+        refuse(in, e.what());
+    }
+    return text;
+}
+
 CheckedValue background(const SettingInput& in) {
     CheckedValue c;
     c.text = textOf(in, "a CSS colour or a .png file");
@@ -308,6 +319,11 @@ const std::array kTable{
       .kind = K::Flag,
       .sources = kCommandLine,
       .help = "Render the shape with every placement, then every join, into one labelled grid",
+      .valueName = ""},
+    S{.key = "gloss-gallery",
+      .kind = K::Flag,
+      .sources = kCommandLine,
+      .help = "Render the shape with every gloss contour preset into one labelled grid",
       .valueName = ""},
     S{.key = "columns",
       .kind = K::Whole,
@@ -434,6 +450,16 @@ const std::array kTable{
       .low = 0,
       .high = kMaxDepthPercent,
       .apply = BEVEL_SET(render.depthPercent = v.number)},
+    S{.key = "gloss",
+      .kind = K::Contour,
+      .sources = kEverywhere,
+      .help = "Gloss contour: a curve the band's light and shade go through, from where the band "
+              "meets the face to full light or shade, for metal and glass looks; a preset or "
+              "points x,y;x,y;... 0 to 255, x rising",
+      .valueName = "NAME|POINTS",
+      .defaultValue = "linear",
+      .choices = glossPresetNames(),
+      .apply = BEVEL_SET(render.gloss = parseGlossContour(v.text))},
     S{.key = "soften",
       .kind = K::Number,
       .sources = kEverywhere,
@@ -614,6 +640,9 @@ CheckedValue checkSetting(const SettingSpec& spec, const SettingInput& in) {
             return shape(in);
         case K::Background:
             return background(in);
+        case K::Contour:
+            c.text = contour(in);
+            break;
     }
     return c;
 }
@@ -637,11 +666,28 @@ std::string choiceText(const SettingSpec& spec) {
 }
 
 std::string_view kindName(ValueKind kind) {
-    static constexpr std::array<std::string_view, 12> kNames{
-        "text",   "path",   "number", "whole",  "angle", "flag",
-        "choice", "colour", "style",  "canvas", "shape", "background"};
+    static constexpr std::array<std::string_view, 13> kNames{
+        "text",   "path",  "number", "whole", "angle",      "flag",   "choice",
+        "colour", "style", "canvas", "shape", "background", "contour"};
     return kNames[static_cast<size_t>(kind)];
 }
+
+namespace {
+
+// Each preset's curve at 33 points, for the page's drawing of it.
+json contourCurvesJson() {
+    constexpr int kSteps = 32;
+    json curves = json::object();
+    for (std::string_view name : glossPresetNames()) {
+        const GlossContour c = *GlossContour::preset(name);
+        json values = json::array();
+        for (int i = 0; i <= kSteps; ++i) values.push_back(c.at(i / double(kSteps)));
+        curves[std::string(name)] = values;
+    }
+    return curves;
+}
+
+}  // namespace
 
 json settingTableJson(unsigned source) {
     json rows = json::array();
@@ -658,7 +704,8 @@ json settingTableJson(unsigned source) {
             row["low"] = 1;
             row["high"] = kMaxCanvasSide;
         }
-        if (s.kind == K::Choice)
+        if (s.kind == K::Contour) row["curves"] = contourCurvesJson();
+        if (s.kind == K::Choice || s.kind == K::Contour)
             row["choices"] = std::vector<std::string_view>(s.choices.begin(), s.choices.end());
         if (s.kind == K::Style) {
             json names = json::array();

@@ -26,8 +26,11 @@ Rgb toward(Rgb face, Rgb layer, BlendMode mode, double amount) {
 
 }  // namespace
 
-ShadeTable::ShadeTable(const Colours& c, uint8_t level, double depth) : face_(c.face) {
-    for (int i = 0; i < 256; ++i) {
+ShadeTable::ShadeTable(const Colours& c, uint8_t level, double depth, const GlossContour& gloss)
+    : face_(c.face) {
+    const std::array<uint8_t, 256> glossed = glossRemap(gloss, level);
+    for (size_t key = 0; key < 256; ++key) {
+        const int i = glossed[key];
         // How far toward full light (+1) or full shade (-1) the intensity lies.
         double lift = 0.0;
         if (i >= level) {
@@ -39,13 +42,10 @@ ShadeTable::ShadeTable(const Colours& c, uint8_t level, double depth) : face_(c.
         const double light =
             lift >= 0.0 ? lift * c.highlightOpacity * (c.highlight.a / 255.0) : 0.0;
         const double shade = lift < 0.0 ? -lift * c.shadowOpacity * (c.shadow.a / 255.0) : 0.0;
-        lit_[static_cast<size_t>(i)] = lift >= 0.0
-                                           ? toward(c.face, c.highlight, c.highlightMode, light)
-                                           : toward(c.face, c.shadow, c.shadowMode, shade);
-        highlightStrength_[static_cast<size_t>(i)] =
-            integerFrom<uint32_t>(std::round(light * kStrengthOne));
-        shadowStrength_[static_cast<size_t>(i)] =
-            integerFrom<uint32_t>(std::round(shade * kStrengthOne));
+        lit_[key] = lift >= 0.0 ? toward(c.face, c.highlight, c.highlightMode, light)
+                                : toward(c.face, c.shadow, c.shadowMode, shade);
+        highlightStrength_[key] = integerFrom<uint32_t>(std::round(light * kStrengthOne));
+        shadowStrength_[key] = integerFrom<uint32_t>(std::round(shade * kStrengthOne));
     }
     const auto lanesOf = [](Rgb c) {
         return uint64_t{c.r} | uint64_t{c.g} << 16 | uint64_t{c.b} << 32 | uint64_t{1} << 48;

@@ -5,16 +5,20 @@
 #include <cstdint>
 
 #include "bevelhost/colours.h"
+#include "bevelhost/gloss_contour.h"
 
 namespace bevelhost {
 
 // The colour of every intensity: the face colour moved toward the highlight
 // when the intensity lies above the face level and toward the shadow below
 // it, by how far it lies from the level (scaled by depth, 1 = as lit, up to
-// all the way), so that a band lit like the face looks like the face.
+// all the way), so that a band lit like the face looks like the face.  The
+// intensity goes through the gloss contour first: a table of 256 colours,
+// so that a curve costs nothing per sample.
 class ShadeTable {
   public:
-    ShadeTable(const Colours& colours, uint8_t faceLevel, double depth = 1.0);
+    ShadeTable(const Colours& colours, uint8_t faceLevel, double depth = 1.0,
+               const GlossContour& gloss = {});
     Rgb face() const { return face_; }
     Rgb operator[](uint8_t intensity) const { return lit_[intensity]; }
 

@@ -10,7 +10,7 @@ import sys
 _PATH = "_Path"
 KIND_TYPES = {
     "text": "str", "path": _PATH, "number": "float", "whole": "int", "angle": "float",
-    "flag": "bool", "colour": "str", "style": "Union[int, str]",
+    "flag": "bool", "colour": "str", "style": "Union[int, str]", "contour": "str",
     "canvas": "Union[str, Tuple[int, int]]",
     "shape": "Union[_Path, str, Sequence[_Contour], Sequence[_Point], Mapping[str, Any], "
              "npt.ArrayLike]",

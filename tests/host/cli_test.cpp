@@ -140,6 +140,8 @@ TEST_F(Cli, BadInvocationsFailWithOneClearLine) {
         {{"--text", "   ", "-o", png}, 1, "no outline"},
         {{"--demo", "star", "--samples", "0", "-o", png}, 2, "--samples must be 1 to 16"},
         {{"--demo", "star", "--gallery", "--band-gallery", "-o", png}, 2, "excludes"},
+        {{"--demo", "star", "--gloss-gallery", "--gallery", "-o", png}, 2, "excludes"},
+        {{"--demo", "star", "--gloss", "0,0;9", "-o", png}, 2, "point 2 has no comma"},
         {{"--demo", "star", "--depth", "-5", "-o", png}, 2, "--depth must be 0 to 1000, not -5"},
         {{"--demo", "star", "--soften", "nan", "-o", png},
          2,

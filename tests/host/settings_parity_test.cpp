@@ -114,6 +114,11 @@ std::vector<Case> edgeCases(const SettingSpec& spec) {
         case ValueKind::Background:
             add({"#e0d8c0", "transparent", "missing.png", "nope", ""});
             break;
+        case ValueKind::Contour:
+            for (std::string_view c : spec.choices) add({std::string(c).c_str()});
+            add({"0,0;255,255", "0,0; 128,255 ;255,0", "0,0", "0,0;0,9", "0,0;256,1", "nope", "",
+                 "1,2,3;4,5"});
+            break;
         case ValueKind::Text:
             add({"Hi", ""});
             break;

@@ -27,6 +27,7 @@
     let ready = false;        // the worker has its module and font, the styles are built
     let backgroundPicture = null;  // the name of a chosen background PNG
     let settingTable = [];    // the host's rows for the page's settings
+    let glossCurves = {};     // the host's presets of the gloss contour, sampled
 
     function radioValue(name) {
         return document.querySelector('input[name="' + name + '"]:checked').value;
@@ -36,6 +37,21 @@
         const value = Number($(id).value);
         if ($(id).value.trim() === '' || !Number.isFinite(value)) throw new Error(label + ' must be a number');
         return value;
+    }
+
+    // A preset's name, or the points of the custom curve.
+    function glossValue() {
+        const preset = $('gloss-preset').value;
+        return preset === 'custom' ? $('gloss-points').value : preset || 'linear';
+    }
+
+    function showGloss() {
+        const custom = $('gloss-preset').value === 'custom';
+        $('gloss-points').hidden = !custom;
+        const values = glossCurves[glossValue()];
+        const curve = custom ? BevelGlossCurve.points($('gloss-points').value)
+                             : values && BevelGlossCurve.sampled(values);
+        BevelGlossCurve.draw($('gloss-curve'), curve);
     }
 
     // Settings named as bevel-render's options, with the values its settings
@@ -59,6 +75,7 @@
             zoom: numberFrom('zoom', 'Zoom'),
             depth: numberFrom('depth', 'Depth'),
             soften: numberFrom('soften', 'Soften'),
+            gloss: glossValue(),
             'highlight-opacity': numberFrom('highlight-opacity', 'Highlight opacity'),
             'highlight-mode': $('highlight-mode').value,
             'shadow-opacity': numberFrom('shadow-opacity', 'Shadow opacity'),
@@ -215,6 +232,13 @@
     function applySettingTable(table) {
         settingTable = table;
         for (const row of table) {
+            if (row.key === 'gloss') {
+                glossCurves = row.curves;
+                const options = [...row.choices, 'custom'].map((c) => new Option(c, c));
+                $('gloss-preset').replaceChildren(...options);
+                $('gloss-preset').value = row.default;
+                showGloss();
+            }
             const ids = row.key === 'canvas' ? ['canvas-width', 'canvas-height'] : [row.key];
             for (const control of ids.map($).filter(Boolean)) {
                 if (control.tagName === 'SELECT' && row.choices) {
@@ -329,6 +353,7 @@
         if (id === 'azimuth' || id === 'tilt') dial.set(Number($('azimuth').value), Number($('tilt').value));
         if (event.target.name === 'source') showSource();
         if (id === 'background') backgroundPicture = null;
+        if (id === 'gloss-preset' || id === 'gloss-points') showGloss();
         if (event.target.type === 'file') return;
         requestRender();
     });

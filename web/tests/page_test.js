@@ -220,6 +220,26 @@ test('text, style, band and light set through the controls give bevel-render\'s 
                                  'use-background': false, 'zoom': 1}});
 });
 
+test('a gloss contour chosen on the page, a preset or points, gives bevel-render\'s picture', async () => {
+    const curvePixels = () => page.$eval('#gloss-curve', (c) =>
+        Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data));
+    await setControls({text: 'Gloss', size: 110, style: 'arc', band: 16, azimuth: 135, tilt: 30,
+                       canvas: [420, 160], picture: {'gloss-preset': 'linear'}});
+    const linear = {picture: await pagePicture(), curve: await curvePixels()};
+    assert.equal(await page.$eval('#gloss-points', (el) => el.hidden), true);
+    for (const picture of [{'gloss-preset': 'rings'},
+                           {'gloss-preset': 'custom', 'gloss-points': '0,0;128,255;255,0'}]) {
+        await setControls({picture: picture});
+        const what = JSON.stringify(picture);
+        const expected = await nativeTextPicture();
+        assertSamePicture(await pagePicture(), expected, what);
+        assert.notDeepEqual(expected.rgba, linear.picture.rgba, what + ': the same as linear');
+        assert.notDeepEqual(await curvePixels(), linear.curve, what + ': the curve is not drawn');
+    }
+    assert.match(await page.$eval('#command', (el) => el.textContent), / --gloss '0,0;128,255;255,0' /);
+    await setControls({picture: {'gloss-preset': 'linear'}});
+});
+
 test('the bevel-render command under the picture draws it, pasted into a shell as it stands', async () => {
     await setControls({text: "It's #1", size: 80, style: 'arc', band: 10, azimuth: 120, tilt: 30,
                        face: '#4a7bd0', canvas: [420, 160]});

@@ -8,6 +8,7 @@
 #include "bevelhost/colours.h"
 #include "bevelhost/face_level.h"
 #include "bevelhost/facets.h"
+#include "bevelhost/gloss_contour.h"
 #include "bevelhost/image.h"
 #include "bevelhost/picture_rows.h"
 
@@ -32,6 +33,8 @@ struct RenderSettings {
     double depthPercent = 100.0;
     // How far, in pixels, a blur of the shading reaches (0: none).
     double softenPixels = 0.0;
+    // The curve the band's intensities go through before they are shaded.
+    GlossContour gloss;
     Background background;
     // Every pixel of the finished picture as zoom x zoom pixels, to look at
     // single pixels (Render::picture only; coverage and map keep their size).

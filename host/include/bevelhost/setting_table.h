@@ -34,6 +34,7 @@ enum class ValueKind {
     Canvas,      // "WIDTHxHEIGHT", or in JSON [width, height]
     Shape,       // a shape file's name; in JSON also inline shape data
     Background,  // a CSS colour or a PNG file's name
+    Contour,     // a gloss contour: one of the row's choices (the presets) or points
 };
 
 // A value after its kind's check.
