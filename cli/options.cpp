@@ -110,6 +110,7 @@ bevelhost::JobSettings checkedSettings(const RawOptions& raw, Request& r) {
             applyOwnRow(spec, bevelhost::checkSetting(spec, input), r);
         }
     }
+    bevelhost::refuseBothForms([&](std::string_view key) { return given(raw, key); }, true);
     return job;
 }
 
@@ -148,8 +149,11 @@ std::string outputProblem(const std::string& path, const std::string& subject) {
 void defineOptions(CLI::App& app, RawOptions& raw) {
     app.description(
         "Renders the lit bevel of a shape into a PNG through the bevel library.\n"
-        "Light: azimuth 0 comes from the left, 90 from the top, 180 from the right,\n"
-        "270 from the bottom; tilt is the angle from straight above.");
+        "Light, as raster editors give it: --angle counter-clockwise from the right\n"
+        "(0 from the right, 90 from the top, 120 from the upper left), --altitude above\n"
+        "the horizon (90 straight above).  Or in the library's own count: --azimuth\n"
+        "clockwise from the left (0 from the left, 90 from the top, 135 from the upper\n"
+        "right; azimuth = 180 - angle), --tilt from straight above (tilt = 90 - altitude).");
     std::map<std::string_view, CLI::Option*> options;
     options["input"] =
         app.add_option("input", raw.input, "An SVG or JSON shape file, or - for standard input");

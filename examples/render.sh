@@ -17,8 +17,13 @@ draw --text "Bevel" --size 160 --style 1 --band 18 --azimuth 135 --tilt 30 -o "$
 for shape in heart arrow badge; do
   draw --shape "$here/shapes/$shape.json" --style shallow-arc --band 16 -o "$out/$shape.png"
 done
-draw --shape "$here/shapes/ridges.json" --band 12 --samples 1 --zoom 8 -o "$out/ridges-1.png"
-draw --shape "$here/shapes/ridges.json" --band 12 --zoom 8 -o "$out/ridges-4.png"
+# The ridges compare one sample with four: white and black laid over the face
+# at full strength show the antialiasing plainest, so they keep that light.
+plain=(--highlight-mode normal --highlight-opacity 100 --shadow-mode normal --shadow-opacity 100
+  --azimuth 45 --tilt 30)
+draw --shape "$here/shapes/ridges.json" --band 12 --samples 1 --zoom 8 "${plain[@]}" \
+  -o "$out/ridges-1.png"
+draw --shape "$here/shapes/ridges.json" --band 12 --zoom 8 "${plain[@]}" -o "$out/ridges-4.png"
 draw --shape "$here/shapes/badge.json" --style shallow-arc --band 16 --depth 140 --soften 2 \
   --highlight-mode screen --highlight-opacity 80 --shadow-mode multiply --shadow-opacity 70 \
   --background '#efe9dc' -o "$out/controls.png"

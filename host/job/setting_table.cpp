@@ -247,6 +247,11 @@ void backgroundSetting(const CheckedValue& v, JobSettings& s) {
 }
 BlendMode blendMode(const CheckedValue& v) { return parseBlendMode(v.text).value(); }
 
+// The subject of a message about the row, as the source names it.
+std::string subjectOf(std::string_view key, bool commandLine) {
+    return commandLine ? "--" + std::string(key) : "setting \"" + std::string(key) + "\"";
+}
+
 using S = SettingSpec;
 using K = ValueKind;
 
@@ -344,18 +349,39 @@ const std::array kTable{
     S{.key = "azimuth",
       .kind = K::Angle,
       .sources = kEverywhere,
-      .help = "Light azimuth in degrees: 0 from the left, 90 from the top, 180 from the right, "
-              "270 from the bottom",
+      .help = "Where the light comes from, the library's own count, in degrees clockwise on "
+              "screen: 0 from the left, 90 from the top, 135 from the upper right, 180 from the "
+              "right (azimuth = 180 - angle)",
       .valueName = "DEG",
-      .defaultValue = "45",
+      .defaultValue = "60",
       .apply = BEVEL_SET(render.light.azimuthDegrees = static_cast<float>(v.number))},
     S{.key = "tilt",
       .kind = K::Angle,
       .sources = kEverywhere,
-      .help = "Light tilt from straight above, in degrees",
+      .help = "The light's tilt from straight above in degrees, the library's own count: 0 "
+              "straight above, 90 at the horizon (tilt = 90 - altitude)",
+      .valueName = "DEG",
+      .defaultValue = "60",
+      .apply = BEVEL_SET(render.light.tiltDegrees = static_cast<float>(v.number))},
+    S{.key = "angle",
+      .kind = K::Angle,
+      .sources = kEverywhere,
+      .help = "Where the light comes from as raster editors' layer styles give it, in degrees "
+              "counter-clockwise from the right: 0 from the right, 90 from the top, 120 from the "
+              "upper left, 180 from the left; instead of --azimuth",
+      .valueName = "DEG",
+      .defaultValue = "120",
+      .apply = BEVEL_SET(render.light.azimuthDegrees = azimuthOfAngle(v.number)),
+      .sameAs = "azimuth"},
+    S{.key = "altitude",
+      .kind = K::Angle,
+      .sources = kEverywhere,
+      .help = "The light's height above the horizon in degrees, as raster editors' layer styles "
+              "give it: 0 at the horizon, 90 straight above; instead of --tilt",
       .valueName = "DEG",
       .defaultValue = "30",
-      .apply = BEVEL_SET(render.light.tiltDegrees = static_cast<float>(v.number))},
+      .apply = BEVEL_SET(render.light.tiltDegrees = tiltOfAltitude(v.number)),
+      .sameAs = "tilt"},
     S{.key = "band",
       .kind = K::Number,
       .sources = kEverywhere,
@@ -474,7 +500,7 @@ const std::array kTable{
       .sources = kEverywhere,
       .help = "Highlight opacity in percent, times its colour's alpha",
       .valueName = "PERCENT",
-      .defaultValue = "100",
+      .defaultValue = "75",
       .low = 0,
       .high = kMaxOpacityPercent,
       .apply = BEVEL_SET(render.colours.highlightOpacity = v.number / 100.0)},
@@ -483,7 +509,7 @@ const std::array kTable{
       .sources = kEverywhere,
       .help = "How the highlight combines with the face",
       .valueName = "MODE",
-      .defaultValue = "normal",
+      .defaultValue = "screen",
       .choices = kModes,
       .apply = BEVEL_SET(render.colours.highlightMode = blendMode(v))},
     S{.key = "shadow-opacity",
@@ -491,7 +517,7 @@ const std::array kTable{
       .sources = kEverywhere,
       .help = "Shadow opacity in percent, times its colour's alpha",
       .valueName = "PERCENT",
-      .defaultValue = "100",
+      .defaultValue = "75",
       .low = 0,
       .high = kMaxOpacityPercent,
       .apply = BEVEL_SET(render.colours.shadowOpacity = v.number / 100.0)},
@@ -500,7 +526,7 @@ const std::array kTable{
       .sources = kEverywhere,
       .help = "How the shadow combines with the face",
       .valueName = "MODE",
-      .defaultValue = "normal",
+      .defaultValue = "multiply",
       .choices = kModes,
       .apply = BEVEL_SET(render.colours.shadowMode = blendMode(v))},
     S{.key = "background",
@@ -591,6 +617,19 @@ const std::array kTable{
 #undef BEVEL_SET
 
 }  // namespace
+
+float azimuthOfAngle(double angleDegrees) { return static_cast<float>(180.0 - angleDegrees); }
+
+float tiltOfAltitude(double altitudeDegrees) { return static_cast<float>(90.0 - altitudeDegrees); }
+
+void refuseBothForms(const std::function<bool(std::string_view key)>& given, bool commandLine) {
+    for (const SettingSpec& s : kTable) {
+        if (s.sameAs.empty() || !given(s.key) || !given(s.sameAs)) continue;
+        throw SettingsError(subjectOf(s.key, commandLine) + " and " +
+                            subjectOf(s.sameAs, commandLine) +
+                            " give the same light two ways; give one of them");
+    }
+}
 
 std::span<const SettingSpec> settingTable() { return kTable; }
 

@@ -112,6 +112,12 @@ JobSettings readJobSettings(const json& settings, unsigned source) {
         sources += key == "text" || key == "demo" || key == "shape";
     }
     if (sources != 1) throw SettingsError("give one of \"text\", \"demo\" or \"shape\"");
+    refuseBothForms(
+        [&](std::string_view key) {
+            const auto v = settings.find(key);
+            return v != settings.end() && !v->is_null();
+        },
+        false);
     return s;
 }
 

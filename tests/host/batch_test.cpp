@@ -68,6 +68,7 @@ TEST_F(Batch, EveryLineRendersWhatItsOptionsRender) {
         {R"("demo": "star", "compression": "best", "style": "arc")",
          "--demo star --compression best --style arc"},
         {R"("demo": "ring", "compression": "default")", "--demo ring --compression default"},
+        {R"("demo": "ring", "angle": 135, "altitude": 60)", "--demo ring --azimuth 45 --tilt 30"},
         // An SVG file's element tree, as the page hands it over, and the file.
         {R"("shape": {"svg": [[0, "svg", {"width": "240", "height": "160", "viewBox": "0 0 60 60", )"
          R"("preserveAspectRatio": "xMidYMax slice"}], [1, "path", {"fill-rule": "evenodd", )"

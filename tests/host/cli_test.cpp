@@ -101,6 +101,12 @@ TEST_F(Cli, BadInvocationsFailWithOneClearLine) {
         {{"--demo", "star", "--tilt", "inf", "-o", png},
          2,
          "--tilt must be a finite number, not 'inf'"},
+        {{"--demo", "star", "--angle", "120", "--azimuth", "60", "-o", png},
+         2,
+         "--angle and --azimuth give the same light two ways; give one of them"},
+        {{"--demo", "star", "--tilt", "60", "--altitude", "30", "-o", png},
+         2,
+         "--altitude and --tilt give the same light two ways; give one of them"},
         {{"--demo", "star", "--band", "0", "-o", png}, 2, "--band must be above 0"},
         {{"--demo", "star", "--join", "square", "-o", png},
          2,
@@ -577,6 +583,31 @@ TEST_F(Cli, CommittedExamplesComeFromTheCommittedCode) {
         ++compared;
     }
     EXPECT_GE(compared, 2);
+}
+
+// Today's defaults changed the light and the blend; the options of the
+// earlier ones give the earlier picture, byte for byte the golden reference
+// taken with them, and the designers' count of a light is the library's.
+TEST_F(Cli, EarlierDefaultsAndEitherCountOfTheLightGiveTheSamePicture) {
+    const std::vector<std::string> plain = {
+        "--demo", "star",          "--highlight-mode", "normal",           "--highlight-opacity",
+        "100",    "--shadow-mode", "normal",           "--shadow-opacity", "100"};
+    const auto render = [&](std::vector<std::string> light, const std::string& png) {
+        std::vector<std::string> args = plain;
+        args.insert(args.end(), light.begin(), light.end());
+        args.insert(args.end(), {"-o", path(png).string()});
+        const Outcome o = run(args);
+        EXPECT_EQ(o.exitCode, 0) << o.err;
+        return pixelsOf(path(png));
+    };
+    const fs::path golden = fs::path(BEVEL_SOURCE_DIR) / "tests/host/golden/star_plane.png";
+    const std::vector<uint8_t> earlier = render({"--azimuth", "45", "--tilt", "30"}, "a.png");
+    ASSERT_FALSE(earlier.empty());
+    EXPECT_TRUE(earlier == pixelsOf(golden));
+    EXPECT_TRUE(render({"--angle", "135", "--altitude", "60"}, "b.png") == earlier);
+    EXPECT_TRUE(render({"--angle", "120", "--altitude", "30"}, "c.png") ==
+                render({"--azimuth", "60", "--tilt", "60"}, "d.png"));
+    EXPECT_TRUE(render({}, "e.png") == pixelsOf(path("d.png")));
 }
 
 // A path of `count` zigzag teeth along the top of a box, each tooth's foot a

@@ -8,6 +8,7 @@
 
 #include "bevelhost/colours.h"
 #include "bevelhost/error.h"
+#include "normal_colours.h"
 #include "one_sample_picture.h"
 
 namespace {
@@ -103,7 +104,7 @@ TEST(CssColour, AlphaInThePicture) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.face) + " " + c.highlight);
-        bevelhost::Colours colours;
+        bevelhost::Colours colours = hosttest::normalColours();
         colours.face = bevelhost::parseColour(c.face);
         colours.highlight = bevelhost::parseColour(c.highlight);
         const bevelhost::Image img = hosttest::oneSamplePicture(map, coverage, colours, 128);

@@ -14,6 +14,7 @@
 #include "bevelhost/demo_shapes.h"
 #include "bevelhost/render.h"
 #include "bevelhost/text.h"
+#include "normal_colours.h"
 
 namespace {
 
@@ -110,6 +111,9 @@ TEST_P(Golden, RenderMatchesItsReference) {
     s.band = {c.band, c.sunken};
     s.samples = c.samples;
     s.oneSampleMap = true;
+    // The colours the references were taken with: that every one keeps its
+    // bytes shows that the old picture is still within reach.
+    s.colours = hosttest::normalColours();
     if (c.adjust) c.adjust(s);
     const bevelhost::Placement p = bevelhost::placeOnCanvas(shape, {}, {}, s.band);
     const bevelhost::Render r = bevelhost::renderShape(p.shape, p.width, p.height, s);

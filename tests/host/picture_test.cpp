@@ -12,6 +12,7 @@
 #include "bevelhost/styles.h"
 #include "bevelhost/text.h"
 #include "host_support.h"
+#include "normal_colours.h"
 #include "one_sample_picture.h"
 #include "picture/finish.h"
 #include "picture/shade_table.h"
@@ -99,6 +100,7 @@ TEST(FaceLevel, BandsAcrossTheLightAreDarkerThanTheFace) {
     const Shape s{{rectangle(4.25, 4.25, 40.0, 40.0)}, FillRule::NonZero};
     bevelhost::RenderSettings settings;
     settings.light = {0.0f, 45.0f};
+    settings.colours = hosttest::normalColours();
     settings.band.width = 8.0;
     settings.samples = 1;
     const bevelhost::Render r = bevelhost::renderShape(s, 48, 48, settings);
@@ -132,7 +134,7 @@ TEST(Compose, ShadesAboveTowardHighlightAndBelowTowardShadow) {
         map.bytes[x * 4 + 3] = intensities[x];
     }
     map.bytes[3 * 4 + 3] = intensities[3];  // unwritten: the face
-    bevelhost::Colours c;
+    bevelhost::Colours c = hosttest::normalColours();
     c.face = {100, 100, 100};
     c.highlight = {200, 250, 0};
     c.shadow = {0, 20, 40};
@@ -189,7 +191,7 @@ TEST(Compose, BlendModesAndOpacity) {
 // Depth scales the departure from the face level: none at 0, twice at 200
 // (clamped at the full highlight and shadow).
 TEST(Compose, DepthScalesTheShading) {
-    bevelhost::Colours c;
+    bevelhost::Colours c = hosttest::normalColours();
     c.face = {100, 100, 100};
     c.highlight = {200, 200, 200};
     c.shadow = {0, 0, 0};

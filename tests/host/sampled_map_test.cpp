@@ -16,6 +16,7 @@
 #include "bevelhost/parallel.h"
 #include "bevelhost/render.h"
 #include "host_support.h"
+#include "normal_colours.h"
 
 namespace {
 
@@ -153,6 +154,7 @@ double seamError(int samples) {
     bevelhost::RenderSettings s;
     s.band.width = 14.0;
     s.light = {60.0f, 40.0f};
+    s.colours = hosttest::normalColours();
     s.colours.face = {128, 128, 128};
     s.samples = samples;
     const bevelhost::Render r = bevelhost::renderShape(star, w, h, s);
@@ -255,6 +257,7 @@ TEST(SampledMap, FacetsTakeOnlyTheBandsRegion) {
     const Shape leftHalf{{rectangle(0.0, 0.0, 24.0, 48.0)}, FillRule::NonZero};
     bevelhost::RenderSettings s;
     s.light = {0.0f, 45.0f};  // the left band lit fully, the right one not at all
+    s.colours = hosttest::normalColours();
     s.band.width = 8.0;
     bevelhost::PreparedShape p = bevelhost::prepareShape(square, 48, 48, s.band);
     p.band = leftHalf;

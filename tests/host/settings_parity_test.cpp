@@ -246,4 +246,28 @@ TEST_F(SettingsParity, ValuesOnceTakenByOneAloneAreRefusedByBoth) {
     }
 }
 
+// A row and the row it gives another way, both given: the command line
+// and a batch line refuse them with one message.
+TEST_F(SettingsParity, BothFormsOfOneSettingAreRefusedAlike) {
+    int pairs = 0;
+    for (const SettingSpec& spec : bevelhost::settingTable()) {
+        if (spec.sameAs.empty()) continue;
+        ++pairs;
+        const std::string key(spec.key), other(spec.sameAs);
+        const std::string cli = hosttest::runIn(dir_, BEVEL_RENDER_PATH,
+                                                {"--demo", "star", "--" + key, "10", "--" + other,
+                                                 "10", "-o", kRefusedOutput})
+                                    .err;
+        const std::string want =
+            "--" + key + " and --" + other + " give the same light two ways; give one of them";
+        EXPECT_EQ(cli, "bevel-render: " + want + " (see --help)\n");
+        std::ofstream(dir_ / "both.jsonl")
+            << json{{"demo", "star"}, {key, 10}, {other, 10}, {"output", kRefusedOutput}}.dump()
+            << "\n";
+        const std::string batch = run({"--batch", "both.jsonl"});
+        EXPECT_NE(commandLineSubjects(batch).find("): " + want + "\n"), std::string::npos) << batch;
+    }
+    EXPECT_EQ(pairs, 2);
+}
+
 }  // namespace

@@ -148,6 +148,66 @@ TEST(Settings, NamesListEveryKeyOnce) {
 
 }  // namespace
 
+// The designers' light counts from the right and from the horizon: the
+// checks are the directions both counts name, exact in whole degrees.
+TEST(Settings, AngleAndAltitudeAreTheLibrarysLightCountedTheOtherWay) {
+    const struct {
+        const char* key;
+        double value;
+        float azimuth, tilt;  // the library's, where the other stays its default
+    } cases[] = {
+        {"angle", 180, 0.0f, 60.0f},    // from the left
+        {"angle", 90, 90.0f, 60.0f},    // from the top
+        {"angle", 0, 180.0f, 60.0f},    // from the right
+        {"angle", 45, 135.0f, 60.0f},   // the upper right
+        {"angle", 120, 60.0f, 60.0f},   // the default, the upper left
+        {"angle", -90, 270.0f, 60.0f},  // from the bottom
+        {"altitude", 30, 60.0f, 60.0f}, {"altitude", 90, 60.0f, 0.0f},  // straight above
+        {"altitude", 0, 60.0f, 90.0f},                                  // at the horizon
+        {"altitude", 75, 60.0f, 15.0f},
+    };
+    for (const auto& c : cases) {
+        const bevelhost::JobSettings job =
+            bevelhost::readJobSettings({{"demo", "star"}, {c.key, c.value}});
+        EXPECT_EQ(job.render.light.azimuthDegrees, c.azimuth) << c.key << " " << c.value;
+        EXPECT_EQ(job.render.light.tiltDegrees, c.tilt) << c.key << " " << c.value;
+    }
+    const bevelhost::Light light = bevelhost::defaultJobSettings(bevelhost::kBatch).render.light;
+    EXPECT_EQ(light.azimuthDegrees, bevelhost::azimuthOfAngle(120.0));
+    EXPECT_EQ(light.tiltDegrees, bevelhost::tiltOfAltitude(30.0));
+}
+
+constexpr const char* kSquare = "M 0 0 H 10 V 10 H 0 Z";
+
+// Both counts of one quantity are refused by every JSON front end, also
+// where the two agree; one of each pair goes with the other of the other.
+TEST(Settings, BothFormsOfTheLightAreRefused) {
+    const struct {
+        json settings;
+        std::string message;  // empty: taken
+    } cases[] = {
+        {{{"shape", kSquare}, {"angle", 120}, {"azimuth", 60}},
+         "setting \"angle\" and setting \"azimuth\" give the same light two ways; give one of "
+         "them"},
+        {{{"shape", kSquare}, {"altitude", 30}, {"tilt", 10}},
+         "setting \"altitude\" and setting \"tilt\" give the same light two ways; give one of "
+         "them"},
+        {{{"shape", kSquare}, {"angle", 120}, {"tilt", 10}}, ""},
+        {{{"shape", kSquare}, {"azimuth", 20}, {"altitude", 10}}, ""},
+        {{{"shape", kSquare}, {"angle", 120}, {"azimuth", nullptr}}, ""},  // null: absent
+    };
+    for (unsigned source : {bevelhost::kBatch, bevelhost::kPython, bevelhost::kPage}) {
+        for (const auto& c : cases) {
+            try {
+                bevelhost::readJobSettings(c.settings, source);
+                EXPECT_EQ(c.message, "") << c.settings.dump();
+            } catch (const SettingsError& e) {
+                EXPECT_EQ(e.what(), c.message) << c.settings.dump();
+            }
+        }
+    }
+}
+
 // The table's defaults are the ones the host's own structures start from,
 // which the library calls and the galleries use directly.
 TEST(Settings, TableDefaultsAreTheStructuresDefaults) {

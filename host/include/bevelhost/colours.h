@@ -24,10 +24,12 @@ struct Colours {
     Rgb shadow{0, 0, 0};
     // 0 to 1, times the colour's own alpha; the face's alpha is the shape's
     // opacity.
-    double highlightOpacity = 1.0;
-    double shadowOpacity = 1.0;
-    BlendMode highlightMode = BlendMode::Normal;
-    BlendMode shadowMode = BlendMode::Normal;
+    // Screen and multiply at 75 %, as raster editors' bevels start: the lit
+    // and shaded band keep the face's hue.
+    double highlightOpacity = 0.75;
+    double shadowOpacity = 0.75;
+    BlendMode highlightMode = BlendMode::Screen;
+    BlendMode shadowMode = BlendMode::Multiply;
 };
 
 }  // namespace bevelhost

@@ -21,7 +21,9 @@ inline constexpr int kMaxZoom = 16;
 
 struct RenderSettings {
     int style = 0;
-    Light light;
+    // Angle 120 (the upper left), altitude 30, as raster editors' layer
+    // styles start: the library's own count of it.
+    Light light{60.0f, 60.0f};
     BandOptions band;
     Colours colours;
     // The band's map drawn at samples x samples per pixel and the shaded

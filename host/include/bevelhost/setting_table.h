@@ -7,6 +7,7 @@
 // so that the same value gets the same answer and message everywhere.
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
@@ -66,7 +67,22 @@ struct SettingSpec {
     // The default applies to the command line only ("output": a batch line
     // must name its file).
     bool defaultOnCommandLineOnly = false;
+    // The row this one gives another way ("angle": "azimuth"); giving both
+    // is refused.
+    std::string_view sameAs = {};
 };
+
+// The designers' light into the library's: the angle counts
+// counter-clockwise from the right, the azimuth clockwise from the left, so
+// azimuth = 180 - angle; the altitude rises from the horizon, the tilt from
+// straight above, so tilt = 90 - altitude.  Whole degrees stay exact.
+float azimuthOfAngle(double angleDegrees);
+float tiltOfAltitude(double altitudeDegrees);
+
+// Throws SettingsError when a row and the row it gives another way
+// (SettingSpec::sameAs) are both given; `given` says whether a key was,
+// `commandLine` names them as options rather than settings.
+void refuseBothForms(const std::function<bool(std::string_view key)>& given, bool commandLine);
 
 // The table, in --help's order.
 std::span<const SettingSpec> settingTable();
