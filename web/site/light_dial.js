@@ -1,48 +1,56 @@
-// The light as a dial: the handle's angle around the centre is the azimuth
-// (0 from the left, 90 from the top, as the library's rows run downward),
-// its distance from the centre the tilt (0 straight above, 90 at the rim).
+// The light as a dial, counted as raster editors' layer styles count it:
+// the handle's angle around the centre is the light's angle, counter-
+// clockwise from the right (0 from the right, 90 from the top, 180 from the
+// left), its distance from the rim the altitude (0 at the rim, the horizon;
+// 90 at the centre, straight above).  The page sends these numbers as they
+// are shown; the host turns them into the library's azimuth and tilt.
 (function (root) {
     'use strict';
 
-    const kMaxTilt = 90;
+    const kMaxAltitude = 90;
 
-    function normalAzimuth(degrees) {
-        const a = degrees % 360;
+    // Whole tenths of a degree in [0, 360), so that the numbers shown are the ones used.
+    function normalAngle(degrees) {
+        const a = (Math.round(degrees * 10) / 10) % 360;
         return a < 0 ? a + 360 : a;
     }
 
+    function tenths(degrees) {
+        return Math.round(degrees * 10) / 10;
+    }
+
     // `svg` holds a circle.dial-rim and a circle.dial-handle; onChange gets
-    // {azimuth, tilt} while the user drags.
+    // {angle, altitude} while the user drags.
     function LightDial(svg, onChange) {
         const rim = svg.querySelector('.dial-rim');
         const handle = svg.querySelector('.dial-handle');
         const ray = svg.querySelector('.dial-ray');
         const centre = () => ({x: Number(rim.getAttribute('cx')), y: Number(rim.getAttribute('cy'))});
         const radius = () => Number(rim.getAttribute('r'));
-        let light = {azimuth: 45, tilt: 30};
+        let light = {angle: 120, altitude: 30};
 
         function place() {
             const c = centre();
-            const a = (light.azimuth * Math.PI) / 180;
-            const d = (Math.min(Math.abs(light.tilt), kMaxTilt) / kMaxTilt) * radius();
-            // The light comes from (-cos a, -sin a) on the screen.
-            const x = c.x - d * Math.cos(a), y = c.y - d * Math.sin(a);
+            const a = (light.angle * Math.PI) / 180;
+            const height = Math.max(0, Math.min(kMaxAltitude, light.altitude));
+            const d = ((kMaxAltitude - height) / kMaxAltitude) * radius();
+            // The light comes from (cos a, -sin a) on the screen, whose rows run downward.
+            const x = c.x + d * Math.cos(a), y = c.y - d * Math.sin(a);
             handle.setAttribute('cx', x.toFixed(2));
             handle.setAttribute('cy', y.toFixed(2));
             ray.setAttribute('x1', x.toFixed(2));
             ray.setAttribute('y1', y.toFixed(2));
         }
 
-        // Whole tenths of a degree, so that the numbers shown are the ones used.
         function fromPointer(event) {
             const box = svg.getBoundingClientRect();
             const scale = svg.viewBox.baseVal.width / box.width;
             const c = centre();
             const dx = (event.clientX - box.left) * scale - c.x;
             const dy = (event.clientY - box.top) * scale - c.y;
-            const azimuth = normalAzimuth((Math.atan2(-dy, -dx) * 180) / Math.PI);
-            const tilt = Math.min(kMaxTilt, (Math.hypot(dx, dy) / radius()) * kMaxTilt);
-            light = {azimuth: Math.round(azimuth * 10) / 10 % 360, tilt: Math.round(tilt * 10) / 10};
+            const out = Math.min(1, Math.hypot(dx, dy) / radius());
+            light = {angle: normalAngle((Math.atan2(-dy, dx) * 180) / Math.PI),
+                     altitude: tenths(kMaxAltitude * (1 - out))};
             place();
             onChange(Object.assign({}, light));
         }
@@ -64,25 +72,27 @@
         svg.addEventListener('pointerup', stop);
         svg.addEventListener('pointercancel', stop);
 
-        // Arrow keys: left and right turn the light round, up and down tilt it.
+        // Arrow keys: left turns the light counter-clockwise, right
+        // clockwise; up raises it toward straight above, down lowers it.
         svg.addEventListener('keydown', (event) => {
             const step = event.shiftKey ? 1 : 5;
-            const turns = {ArrowLeft: [-step, 0], ArrowRight: [step, 0], ArrowUp: [0, -step], ArrowDown: [0, step]};
+            const turns = {ArrowLeft: [step, 0], ArrowRight: [-step, 0], ArrowUp: [0, step], ArrowDown: [0, -step]};
             const turn = turns[event.key];
             if (!turn) return;
             event.preventDefault();
-            light = {azimuth: normalAzimuth(light.azimuth + turn[0]),
-                     tilt: Math.max(0, Math.min(kMaxTilt, light.tilt + turn[1]))};
+            light = {angle: normalAngle(light.angle + turn[0]),
+                     altitude: tenths(Math.max(0, Math.min(kMaxAltitude, light.altitude + turn[1])))};
             place();
             onChange(Object.assign({}, light));
         });
 
-        this.set = (azimuth, tilt) => {
-            light = {azimuth: azimuth, tilt: tilt};
+        this.set = (angle, altitude) => {
+            light = {angle: angle, altitude: altitude};
             place();
         };
         place();
     }
 
     root.BevelLightDial = LightDial;
+    root.BevelNormalAngle = normalAngle;
 })(typeof self !== 'undefined' ? self : globalThis);

@@ -9,8 +9,8 @@
     const status = $('status');
     const worker = new Worker('render_worker.js');
     const dial = new BevelLightDial($('dial'), (light) => {
-        $('azimuth').value = light.azimuth;
-        $('tilt').value = light.tilt;
+        $('angle').value = light.angle;
+        $('altitude').value = light.altitude;
         requestRender();
     });
 
@@ -59,8 +59,8 @@
     function settings() {
         return {
             style: radioValue('style'),
-            azimuth: numberFrom('azimuth', 'Azimuth'),
-            tilt: numberFrom('tilt', 'Tilt'),
+            angle: numberFrom('angle', 'Angle'),
+            altitude: numberFrom('altitude', 'Altitude'),
             band: numberFrom('band', 'Band width'),
             sunken: radioValue('relief') === 'sunken',
             placement: $('placement').value,
@@ -350,7 +350,7 @@
         const id = event.target.id;
         if (id === 'band-range') $('band').value = $('band-range').value;
         if (id === 'band') $('band-range').value = $('band').value;
-        if (id === 'azimuth' || id === 'tilt') dial.set(Number($('azimuth').value), Number($('tilt').value));
+        if (id === 'angle' || id === 'altitude') dial.set(Number($('angle').value), Number($('altitude').value));
         if (event.target.name === 'source') showSource();
         if (id === 'background') backgroundPicture = null;
         if (id === 'gloss-preset' || id === 'gloss-points') showGloss();
@@ -377,7 +377,7 @@
         const file = event.dataTransfer.files[0];
         if (file) loadFileReportingErrors(file);
     });
-    dial.set(Number($('azimuth').value), Number($('tilt').value));
+    dial.set(Number($('angle').value), Number($('altitude').value));
     showSource();
 
     // For the browser test and for anyone curious: the picture on the canvas

@@ -104,8 +104,8 @@ async function setControls(c) {
     if (c.style !== undefined) await page.click('.style[title$=" ' + c.style + '"]');
     if (c.band !== undefined) await typeInto('#band', c.band);
     if (c.sunken !== undefined) await page.click('input[name="relief"][value="' + (c.sunken ? 'sunken' : 'raised') + '"]');
-    if (c.azimuth !== undefined) await typeInto('#azimuth', c.azimuth);
-    if (c.tilt !== undefined) await typeInto('#tilt', c.tilt);
+    if (c.angle !== undefined) await typeInto('#angle', c.angle);
+    if (c.altitude !== undefined) await typeInto('#altitude', c.altitude);
     for (const id of ['face', 'highlight', 'shadow']) if (c[id] !== undefined) await setColour(id, c[id]);
     for (const [id, value] of Object.entries(c.picture || {})) {
         const kind = await page.$eval('#' + id, (el) => el.type);
@@ -199,11 +199,11 @@ async function assertCanvasShows(expected, what) {
 
 test('text, style, band and light set through the controls give bevel-render\'s picture', async () => {
     const cases = [
-        {text: 'Bevel', size: 120, style: 'shallow-arc', band: 14, azimuth: 135, tilt: 30, canvas: [800, 400]},
-        {text: 'AVe jog', size: 90, style: 'bands-four', band: 9.5, sunken: true, azimuth: 300, tilt: 55,
+        {text: 'Bevel', size: 120, style: 'shallow-arc', band: 14, angle: 45, altitude: 60, canvas: [800, 400]},
+        {text: 'AVe jog', size: 90, style: 'bands-four', band: 9.5, sunken: true, angle: 240, altitude: 35,
          face: '#c04020', highlight: '#fff4d0', shadow: '#201008', canvas: [640, 240]},
-        {text: 'Tilt 0', size: 70, style: 'plane', band: 6, sunken: false, azimuth: 10, tilt: 0, canvas: [420, 160]},
-        {text: 'Options', size: 80, style: 'plateau-bands', band: 12, azimuth: 160, tilt: 40, canvas: [300, 110],
+        {text: 'Tilt 0', size: 70, style: 'plane', band: 6, sunken: false, angle: 170, altitude: 90, canvas: [420, 160]},
+        {text: 'Options', size: 80, style: 'plateau-bands', band: 12, angle: 20, altitude: 50, canvas: [300, 110],
          picture: {'placement': 'emboss', 'join': 'round', 'miter-limit': 2.5, 'samples': 2, 'depth': 150, 'soften': 1.5, 'highlight-opacity': 80, 'highlight-mode': 'screen',
                    'shadow-opacity': 60, 'shadow-mode': 'multiply', 'use-background': true, 'background': '#e8e0c8',
                    'zoom': 2}},
@@ -215,8 +215,8 @@ test('text, style, band and light set through the controls give bevel-render\'s 
         assertSamePicture(await pagePicture(), expected, what);
         await assertCanvasShows(expected, what);
     }
-    await setControls({picture: {'placement': 'inner', 'join': 'miter', 'miter-limit': 4, 'samples': 4, 'depth': 100, 'soften': 0, 'highlight-opacity': 100,
-                                 'highlight-mode': 'normal', 'shadow-opacity': 100, 'shadow-mode': 'normal',
+    await setControls({picture: {'placement': 'inner', 'join': 'miter', 'miter-limit': 4, 'samples': 4, 'depth': 100, 'soften': 0, 'highlight-opacity': 75,
+                                 'highlight-mode': 'screen', 'shadow-opacity': 75, 'shadow-mode': 'multiply',
                                  'use-background': false, 'zoom': 1}});
 });
 
@@ -241,7 +241,7 @@ test('a gloss contour chosen on the page, a preset or points, gives bevel-render
 });
 
 test('the bevel-render command under the picture draws it, pasted into a shell as it stands', async () => {
-    await setControls({text: "It's #1", size: 80, style: 'arc', band: 10, azimuth: 120, tilt: 30,
+    await setControls({text: "It's #1", size: 80, style: 'arc', band: 10, angle: 60, altitude: 60,
                        face: '#4a7bd0', canvas: [420, 160]});
     const command = await page.$eval('#command', (el) => el.textContent);
     assert.match(command, / --face '#4a7bd0' /);
@@ -273,39 +273,44 @@ test('the controls take their bounds and choices from the host\'s setting table'
 });
 
 test('dragging the light dial changes the numbers and the picture', async () => {
-    await setControls({text: 'Drag', size: 150, style: 'arc', band: 16, azimuth: 45, tilt: 30, canvas: [800, 400]});
+    await setControls({text: 'Drag', size: 150, style: 'arc', band: 16, angle: 135, altitude: 60, canvas: [800, 400]});
     const before = await pagePicture();
     const box = await (await page.$('#dial')).boundingBox();
     const scale = box.width / 160;  // the dial's viewBox is 160 wide, centre (80, 80), rim radius 70
     const at = (x, y) => [box.x + x * scale, box.y + y * scale];
-    // From the handle (azimuth 45, tilt 30: up and left of the centre) round
-    // to the right of the centre, two thirds of the way out.
+    // From the handle (angle 135, altitude 60: up and left of the centre)
+    // round to the right of the centre, two thirds of the way out: angle 0
+    // (from the right), altitude 30.
     const r = (70 * 30) / 90;
     await page.mouse.move(...at(80 - r * Math.SQRT1_2, 80 - r * Math.SQRT1_2));
     await page.mouse.down();
     for (let i = 1; i <= 8; ++i) {
-        const a = Math.PI / 4 + (i / 8) * (3 * Math.PI / 4);  // 45 to 180 degrees
+        const a = Math.PI / 4 + (i / 8) * (3 * Math.PI / 4);  // 45 to 180 degrees on the screen
         const d = r + (i / 8) * (70 * 60 / 90 - r);
         await page.mouse.move(...at(80 - d * Math.cos(a), 80 - d * Math.sin(a)));
     }
     await page.mouse.up();
     await settle();
-    const shown = await page.evaluate(() => [Number(document.getElementById('azimuth').value),
-                                             Number(document.getElementById('tilt').value)]);
-    assert.ok(Math.abs(shown[0] - 180) <= 1, 'azimuth after the drag: ' + shown[0]);
-    assert.ok(Math.abs(shown[1] - 60) <= 1, 'tilt after the drag: ' + shown[1]);
+    const shownLight = () => page.evaluate(() => [Number(document.getElementById('angle').value),
+                                                  Number(document.getElementById('altitude').value)]);
+    const shown = await shownLight();
+    const fromRight = Math.min(shown[0], 360 - shown[0]);
+    assert.ok(fromRight <= 1, 'angle after the drag: ' + shown[0]);
+    assert.ok(Math.abs(shown[1] - 30) <= 1, 'altitude after the drag: ' + shown[1]);
+    const sent = await page.evaluate(() => window.bevelPage.settings());
+    assert.deepEqual([sent.angle, sent.altitude], shown, 'the numbers shown are the ones sent');
     const afterDrag = await pagePicture();
     assert.notDeepEqual(afterDrag.rgba, before.rgba, 'the picture did not change');
     assertSamePicture(afterDrag, await nativeTextPicture(), 'after the drag');
 
-    // The keyboard does the same: right turns the light on, up tilts it toward the top.
+    // The keyboard does the same: left turns the light counter-clockwise,
+    // up raises it toward straight above.
     await page.$eval('#dial', (el) => el.focus());
-    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('ArrowLeft');
     await page.keyboard.press('ArrowUp');
     await settle();
-    const keyed = await page.evaluate(() => [Number(document.getElementById('azimuth').value),
-                                             Number(document.getElementById('tilt').value)]);
-    assert.deepEqual(keyed, [shown[0] + 5, shown[1] - 5]);
+    const turned = await page.evaluate((a) => window.BevelNormalAngle(a + 5), shown[0]);
+    assert.deepEqual(await shownLight(), [turned, Math.round((shown[1] + 5) * 10) / 10]);
     assertSamePicture(await pagePicture(), await nativeTextPicture(), 'after the arrow keys');
 });
 
@@ -340,7 +345,7 @@ async function openSvgFile(file) {
 }
 
 test('SVG files opened on the page give bevel-render\'s pictures of the same files', async () => {
-    await setControls({style: 'triple-arc', band: 9, azimuth: 120, tilt: 40, picture: {fit: true}});
+    await setControls({style: 'triple-arc', band: 9, angle: 60, altitude: 50, picture: {fit: true}});
     const files = fs.readdirSync(svgFixtures).filter((f) => f.endsWith('.svg')).sort();
     assert.ok(files.length >= 5, 'fixtures in ' + svgFixtures);
     for (const name of files) {
@@ -362,7 +367,7 @@ test('SVG files opened on the page give bevel-render\'s pictures of the same fil
 });
 
 test('a dropped SVG file becomes the shape, each element with its own fill rule', async () => {
-    await setControls({style: 'triple-arc', band: 12, azimuth: 120, tilt: 40, canvas: [420, 300]});
+    await setControls({style: 'triple-arc', band: 12, angle: 60, altitude: 50, canvas: [420, 300]});
     const svg = '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 300 200">' +
                 '<path fill-rule="evenodd" d="M20 20 H280 V180 H20 Z M80 60 H220 V140 H80 Z"/>' +
                 '<g transform="translate(150 100)"><circle r="25"/></g>' +
@@ -427,7 +432,7 @@ test('a font dropped onto the page sets the text in it', async () => {
             new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
     }, path.basename(font), fs.readFileSync(font).toString('base64'));
     await page.waitForFunction((name) => document.getElementById('font').value === name, {}, path.basename(font));
-    await setControls({text: 'Serif Ag', size: 100, style: 'quarter-arc-out', band: 10, azimuth: 60, tilt: 45,
+    await setControls({text: 'Serif Ag', size: 100, style: 'quarter-arc-out', band: 10, angle: 120, altitude: 45,
                        canvas: [560, 200]});
     const src = await page.evaluate(() => window.bevelPage.source());
     assert.equal(src.font, path.basename(font));
@@ -449,7 +454,7 @@ test('a background picture chosen on the page lies under the shape', async () =>
     }
     const file = path.join(outDir, 'ramps.png');
     fs.writeFileSync(file, PNG.sync.write(tile));
-    await setControls({text: 'Tile', size: 90, style: 'bands-third', band: 10, azimuth: 250, tilt: 35, canvas: [300, 130]});
+    await setControls({text: 'Tile', size: 90, style: 'bands-third', band: 10, angle: 290, altitude: 55, canvas: [300, 130]});
     await (await page.$('#background-file')).uploadFile(file);
     await page.waitForFunction(() => window.bevelPage.settings().background === 'ramps.png');
     await settle();
@@ -460,7 +465,7 @@ test('a background picture chosen on the page lies under the shape', async () =>
 });
 
 test('export downloads the picture as a PNG with the same pixels', async () => {
-    await setControls({text: 'Export', size: 110, style: 'five-arc', band: 15, azimuth: 200, tilt: 35, canvas: [600, 220]});
+    await setControls({text: 'Export', size: 110, style: 'five-arc', band: 15, angle: 340, altitude: 55, canvas: [600, 220]});
     const downloads = fs.mkdtempSync(path.join(outDir, 'download-'));
     const cdp = await page.createCDPSession();
     await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
@@ -474,15 +479,15 @@ test('export downloads the picture as a PNG with the same pixels', async () => {
 });
 
 test('an 800 x 400 picture with text redraws in under 50 ms', async () => {
-    await setControls({text: 'Bevel', size: 160, style: 'arc', band: 18, azimuth: 135, tilt: 30, canvas: [800, 400]});
-    const moveLight = (azimuth, wait) => page.evaluate(async (a, w) => {
+    await setControls({text: 'Bevel', size: 160, style: 'arc', band: 18, angle: 45, altitude: 60, canvas: [800, 400]});
+    const moveLight = (angle, wait) => page.evaluate(async (a, w) => {
         const done = w === 'idle' ? null : window.bevelPage.nextPicture();
-        const input = document.getElementById('azimuth');
+        const input = document.getElementById('angle');
         input.value = String(a);
         input.dispatchEvent(new Event('input', {bubbles: true}));
         await (done || window.bevelPage.idle());
         return window.bevelPage.redraws[window.bevelPage.redraws.length - 1];
-    }, azimuth, wait);
+    }, angle, wait);
     // The light moved as by a drag: each change redrawn as a draft.
     // (On a loaded machine a change may wait longer than the rest that
     // refines it; such pictures are left out of the drafts' figures.)
@@ -511,7 +516,7 @@ test('an 800 x 400 picture with text redraws in under 50 ms', async () => {
 });
 
 test('the page has a screenshot in the build folder and reported no errors', async () => {
-    await setControls({text: 'Bevel', size: 160, style: 'arc', band: 18, sunken: false, azimuth: 135, tilt: 30,
+    await setControls({text: 'Bevel', size: 160, style: 'arc', band: 18, sunken: false, angle: 45, altitude: 60,
                        face: '#4a7bd0', highlight: '#ffffff', shadow: '#000000', canvas: [800, 400]});
     const file = path.join(outDir, 'page.png');
     await page.screenshot({path: file, fullPage: true});
