@@ -18,11 +18,14 @@ namespace {
 constexpr int kGap = 12;
 constexpr double kLabelSize = 18.0;
 constexpr int kLabelHeight = 30;
+// The line under a style's label that says what it looks like.
+constexpr double kLookSize = 14.0;
+constexpr int kLookHeight = 20;
 constexpr bevelhost::Rgb kLabelColour{128, 128, 128};  // legible on light and dark pages
 
 void paintLabel(bevelhost::Image& canvas, const std::string& font, const std::string& text,
-                int centreX, int baselineY) {
-    const bevelhost::Shape glyphs = bevelhost::textShape(font, text, kLabelSize);
+                double size, int centreX, int baselineY) {
+    const bevelhost::Shape glyphs = bevelhost::textShape(font, text, size);
     const bevelhost::Bounds b = bevelhost::boundsOf(glyphs);
     if (b.empty()) return;
     const double left = centreX - (b.maxX - b.minX) / 2.0 - b.minX;
@@ -42,6 +45,7 @@ struct Cell {
     std::string label;
     bevelhost::RenderSettings settings;
     bool sameBandAsBefore = false;
+    std::string look;  // a line under the label, if any
 };
 
 Gallery renderCells(const bevelhost::Shape& shape, int cellWidth, int cellHeight,
@@ -49,8 +53,11 @@ Gallery renderCells(const bevelhost::Shape& shape, int cellWidth, int cellHeight
                     int columns, const std::string& font, Progress& progress) {
     const int count = static_cast<int>(cells.size());
     const int rows = (count + columns - 1) / columns;
+    const bool looks =
+        std::any_of(cells.begin(), cells.end(), [](const Cell& c) { return !c.look.empty(); });
+    const int labelHeight = kLabelHeight + (looks ? kLookHeight : 0);
     const int pitchX = cellWidth + kGap;
-    const int pitchY = cellHeight + kLabelHeight + kGap;
+    const int pitchY = cellHeight + labelHeight + kGap;
     Gallery g;
     g.width = columns * pitchX - kGap;
     g.height = rows * pitchY - kGap;
@@ -93,8 +100,12 @@ Gallery renderCells(const bevelhost::Shape& shape, int cellWidth, int cellHeight
                 }
             }
         }
-        paintLabel(g.picture, font, cell.label, x0 + cellWidth / 2,
-                   y0 + cellHeight + kLabelHeight - 8);
+        const int baseline = y0 + cellHeight + kLabelHeight - 8;
+        paintLabel(g.picture, font, cell.label, kLabelSize, x0 + cellWidth / 2, baseline);
+        if (!cell.look.empty()) {
+            paintLabel(g.picture, font, cell.look, kLookSize, x0 + cellWidth / 2,
+                       baseline + kLookHeight);
+        }
     }
     bevelhost::layOver(g.picture, settings.background);
     progress.clear();
@@ -108,8 +119,10 @@ Gallery renderGallery(const bevelhost::Shape& shape, int cellWidth, int cellHeig
                       const std::string& font, Progress& progress) {
     std::vector<Cell> cells;
     for (int style = 0; style < bevelhost::kStyleCount; ++style) {
+        // The look the cell shows: the gallery is raised or sunken.
+        const bevelhost::StyleLook look = bevelhost::styleLook(style);
         Cell c{std::to_string(style) + " " + std::string(bevelhost::styleName(style)), settings,
-               style > 0};
+               style > 0, std::string(settings.band.sunken ? look.sunken : look.raised)};
         c.settings.style = style;
         cells.push_back(std::move(c));
     }
@@ -124,7 +137,7 @@ Gallery renderBandGallery(const bevelhost::Shape& shape, int cellWidth, int cell
     std::vector<Cell> cells;
     const auto add = [&](std::string label, BandPlacement placement, BandJoin join,
                          double miterLimit) {
-        Cell c{std::move(label), settings, false};
+        Cell c{std::move(label), settings, false, {}};
         c.settings.band.placement = placement;
         c.settings.band.join = join;
         c.settings.band.miterLimit = miterLimit;

@@ -17,11 +17,14 @@ using bevelhost::ValueKind;
 
 std::string optionName(const SettingSpec& spec) { return "--" + std::string(spec.key); }
 
+// Each style with what it looks like raised and sunken.
 std::string styleList() {
     std::string list;
     for (int s = 0; s < bevelhost::kStyleCount; ++s) {
+        const bevelhost::StyleLook look = bevelhost::styleLook(s);
         if (s) list += ", ";
-        list += std::to_string(s) + " " + std::string(bevelhost::styleName(s));
+        list += std::to_string(s) + " " + std::string(bevelhost::styleName(s)) + " (" +
+                std::string(look.raised) + "; sunken: " + std::string(look.sunken) + ")";
     }
     return list;
 }

@@ -26,7 +26,31 @@ constexpr std::array<std::string_view, kStyleCount> kNames = {
     "five-arc",
 };
 
+// Raised, the band rises from the outline to the face (or falls and rises
+// again); sunken, every height is turned over: a channel becomes a bead.
+constexpr std::array<StyleLook, kStyleCount> kLooks = {{
+    {"chamfer", "recessed chamfer"},
+    {"rounded channel", "bead"},
+    {"shallow channel", "low bead"},
+    {"flat-bottomed groove", "flat-topped ridge"},
+    {"rounded edge", "dish"},
+    {"soft rounded edge", "shallow dish"},
+    {"cove", "rounded lip"},
+    {"shallow cove", "soft lip"},
+    {"V groove", "ridge"},
+    {"groove by the outline", "ridge by the outline"},
+    {"groove by the face", "ridge by the face"},
+    {"two grooves", "two ridges"},
+    {"three channels", "three beads"},
+    {"three grooves", "three ridges"},
+    {"five channels", "five beads"},
+}};
+
 }  // namespace
+
+StyleLook styleLook(int style) {
+    return style >= 0 && style < kStyleCount ? kLooks[static_cast<size_t>(style)] : StyleLook{};
+}
 
 std::string_view styleName(int style) {
     return style >= 0 && style < kStyleCount ? kNames[static_cast<size_t>(style)] : "";

@@ -747,9 +747,13 @@ json settingTableJson(unsigned source) {
         if (s.kind == K::Choice || s.kind == K::Contour)
             row["choices"] = std::vector<std::string_view>(s.choices.begin(), s.choices.end());
         if (s.kind == K::Style) {
-            json names = json::array();
-            for (int i = 0; i < kStyleCount; ++i) names.push_back(styleName(i));
+            json names = json::array(), looks = json::array();
+            for (int i = 0; i < kStyleCount; ++i) {
+                names.push_back(styleName(i));
+                looks.push_back({{"raised", styleLook(i).raised}, {"sunken", styleLook(i).sunken}});
+            }
             row["choices"] = names;
+            row["looks"] = looks;
         }
         rows.push_back(std::move(row));
     }

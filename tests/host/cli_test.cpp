@@ -487,6 +487,10 @@ TEST_F(Cli, HelpAndVersion) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("--azimuth"), std::string::npos);
     EXPECT_NE(help.out.find("shallow-arc"), std::string::npos);
+    // Which way the light's numbers run, and what each style looks like.
+    EXPECT_NE(help.out.find("--angle counter-clockwise from the right"), std::string::npos);
+    EXPECT_NE(help.out.find("1 arc (rounded channel; sunken: bead)"), std::string::npos);
+    EXPECT_NE(help.out.find("14 five-arc (five channels; sunken: five beads)"), std::string::npos);
     const Outcome version = run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out.rfind("bevel-render ", 0), 0u) << version.out;

@@ -206,7 +206,8 @@
     worker.onmessage = (event) => {
         const m = event.data;
         if (m.type === 'ready') {
-            buildStyles(m.styles);
+            const styleRow = m.table.find((row) => row.key === 'style');
+            buildStyles(m.styles, (styleRow && styleRow.looks) || []);
             addFontOption(m.font);
             applySettingTable(m.table);
             hideUnknownSettings(m.settings);
@@ -267,12 +268,15 @@
         select.add(new Option(name, name));
     }
 
-    function buildStyles(names) {
+    // Each swatch says what its style looks like raised and sunken.
+    function buildStyles(names, looks) {
         const box = $('styles');
         names.forEach((name, style) => {
             const label = document.createElement('label');
             label.className = 'style';
-            label.title = style + ' ' + name;
+            label.dataset.style = name;
+            const look = looks[style];
+            label.title = style + ' ' + name + (look ? ': ' + look.raised + '; sunken: ' + look.sunken : '');
             const input = document.createElement('input');
             input.type = 'radio';
             input.name = 'style';

@@ -101,7 +101,7 @@ async function setControls(c) {
         await typeInto('#text', c.text);
     }
     if (c.size !== undefined) await typeInto('#size', c.size);
-    if (c.style !== undefined) await page.click('.style[title$=" ' + c.style + '"]');
+    if (c.style !== undefined) await page.click('.style[data-style="' + c.style + '"]');
     if (c.band !== undefined) await typeInto('#band', c.band);
     if (c.sunken !== undefined) await page.click('input[name="relief"][value="' + (c.sunken ? 'sunken' : 'raised') + '"]');
     if (c.angle !== undefined) await typeInto('#angle', c.angle);
@@ -270,6 +270,11 @@ test('the controls take their bounds and choices from the host\'s setting table'
     assert.equal(control('canvas-height').max, '16384');
     assert.equal(control('band').max, '16384');
     assert.deepEqual(control('join').options, ['miter', 'round', 'bevel']);
+    // The swatches say what each style looks like, raised and sunken, as the host names it.
+    const titles = await page.$$eval('.style', (labels) => labels.map((l) => l.title));
+    assert.equal(titles.length, 15);
+    assert.equal(titles[1], '1 arc: rounded channel; sunken: bead');
+    assert.ok(titles.every((t) => /^\d+ [a-z-]+: .+; sunken: .+$/.test(t)), titles.join('\n'));
 });
 
 test('dragging the light dial changes the numbers and the picture', async () => {

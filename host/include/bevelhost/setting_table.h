@@ -110,7 +110,8 @@ std::string rangeText(const SettingSpec& spec);
 std::string choiceText(const SettingSpec& spec);
 
 // The rows a source takes, as JSON for the page's controls and Python's
-// stubs: [{"key", "kind", "default", "low", "high", "above-low", "choices"}],
+// stubs: [{"key", "kind", "default", "low", "high", "above-low", "choices"}]
+// (a style row also "looks": [{"raised", "sunken"}] by number),
 // a canvas's "low" and "high" bounding each side.
 nlohmann::json settingTableJson(unsigned source);
 
