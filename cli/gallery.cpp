@@ -161,7 +161,7 @@ Gallery renderGlossGallery(const bevelhost::Shape& shape, int cellWidth, int cel
                            Progress& progress) {
     std::vector<Cell> cells;
     for (std::string_view name : bevelhost::glossPresetNames()) {
-        Cell c{std::string(name), settings, !cells.empty()};
+        Cell c{std::string(name), settings, !cells.empty(), ""};
         c.settings.gloss = *bevelhost::GlossContour::preset(name);
         cells.push_back(std::move(c));
     }
