@@ -6,6 +6,7 @@
 
 #include "bevelhost/error.h"
 #include "bevelhost/numbers.h"
+#include "bevelhost/path.h"
 #include "bevelhost/work_limits.h"
 #include "geometry/fill_rules.h"
 #include "geometry/outline_cleaning.h"
@@ -31,14 +32,15 @@ Point direction(double angle) { return {std::cos(angle), std::sin(angle)}; }
 // its filled side (a convex corner).
 double turnAngle(Point uIn, Point uOut) { return std::atan2(cross(uIn, uOut), dot(uIn, uOut)); }
 
-// Most wedges of one round join: enough for a chord error of 1/2000 band
-// at the sharpest turn, and a bound on the work a tiny tolerance can ask for.
-constexpr int kMaxWedges = 256;
+// Most wedges of one round join: a half turn at the widest wedge turn, and a
+// bound on the work a tiny tolerance can ask for.
+constexpr int kMaxWedges = 300;
+static_assert(kMaxWedges * kMaxFacetTurn >= kPi * (1.0 - 1e-12));
 
-// Widest turn of one round-join wedge.  Each plane facet has one light
-// level; neighbours 2 degrees apart differ by a few levels at most, so the
-// wedges do not show even where the chords are well within the tolerance.
-constexpr double kMaxWedgeTurn = 2.0 * kPi / 180.0;
+// Widest turn of one round-join wedge: the same as between a curve's chords
+// (see kMaxFacetTurn), so that neighbouring wedges differ by at most one
+// light level even where the chords are well within the tolerance.
+constexpr double kMaxWedgeTurn = kMaxFacetTurn;
 
 // The finest join tolerance that can show: the fill rules' grid rounds every
 // corner to 1/1024 pixel, so chords closer to the arc than that only add
