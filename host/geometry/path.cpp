@@ -45,9 +45,9 @@ double angleBetween(Point u, Point v) { return std::atan2(cross(u, v), dot(u, v)
 
 }  // namespace
 
-// Equal parts that keep each within kMaxFacetTurn of a turn of `radians`.
-int turnSteps(double radians) {
-    const double n = std::ceil(radians / kMaxFacetTurn);
+int turnSteps(double radians, double length, double shortestChord) {
+    const double n =
+        std::min(std::ceil(radians / kMaxFacetTurn), std::floor(length / shortestChord));
     if (!(n >= 1.0)) return 1;
     return n > kMaxSteps ? kMaxSteps : static_cast<int>(n);
 }
@@ -147,12 +147,14 @@ void PathBuilder::appendCurve(const Bezier& curve, int steps) {
 }
 
 void PathBuilder::appendCurvePiece(const Bezier& curve, double t0, double t1, int depth) {
-    const int parts = turnSteps(curve.turnWithin(t0, t1));
+    const Point a = curve.at(t0), m = curve.at(0.5 * (t0 + t1)), b = curve.at(t1);
+    const double around = length(m - a) + length(b - m);
+    const int parts = turnSteps(curve.turnWithin(t0, t1), around, kShortestTurnChord * tolerance_);
     if (parts > 1 && depth < kMaxTurnSplits) {
         for (int k = 0; k < parts; ++k) {
-            const double a = t0 + (t1 - t0) * k / parts;
-            const double b = k + 1 == parts ? t1 : t0 + (t1 - t0) * (k + 1) / parts;
-            appendCurvePiece(curve, a, b, depth + 1);
+            const double from = t0 + (t1 - t0) * k / parts;
+            const double to = k + 1 == parts ? t1 : t0 + (t1 - t0) * (k + 1) / parts;
+            appendCurvePiece(curve, from, to, depth + 1);
         }
         return;
     }
@@ -198,8 +200,10 @@ void PathBuilder::arcTo(double rx, double ry, double rotationDegrees, bool large
     // The tangent of an ellipse turns fastest, by the ratio of its radii
     // per radian of the parameter, at the ends of its longer axis.
     const double fastestTurn = std::max(rx, ry) / std::min(rx, ry);
-    const int n = std::max(arcSteps(span, std::max(rx, ry), tolerance_),
-                           turnSteps(std::abs(span) * fastestTurn));
+    const double around = std::abs(span) * std::max(rx, ry);
+    const int n =
+        std::max(arcSteps(span, std::max(rx, ry), tolerance_),
+                 turnSteps(std::abs(span) * fastestTurn, around, kShortestTurnChord * tolerance_));
     for (int i = 1; i < n; ++i) {
         const double t = start + span * i / n;
         const double ex = rx * std::cos(t), ey = ry * std::sin(t);

@@ -197,9 +197,9 @@ struct CircleCase {
     double radius;
     double band;
     // The facets keep within half a level of the exact light, and both maps
-    // round down to whole levels; on the smallest circle the fill grid of
-    // 1/1024 pixel turns chords of a tenth of a pixel by up to 0.4 degrees
-    // more.
+    // round down to whole levels.  On the smallest circle the chords stop
+    // at a quarter pixel (kShortestTurnChord), 1.4 degrees: a sample's worth
+    // of the light's change along it.
     double mostDeparture;
 };
 

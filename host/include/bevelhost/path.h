@@ -34,6 +34,14 @@ inline constexpr double kDefaultTolerance = 0.1;
 // light allows without a facet per hundredth of a degree.
 inline constexpr double kMaxFacetTurn = 3.14159265358979323846 / 300.0;
 
+// The shortest chord, in tolerances, that a curve's turn splits further: a
+// quarter pixel at the default tolerance, one sample of the picture's
+// default 4 x 4.  Narrower facets only add work (small text would ask for
+// more facets than its canvas allows) and their directions drift, since the
+// fill grid rounds every corner to 1/1024 pixel; the samples of a pixel
+// already blend the light of chords that short.
+inline constexpr double kShortestTurnChord = 2.5;
+
 // A quadratic (degree 2, p[3] unused) or cubic Bézier curve.
 struct Bezier {
     std::array<Point, 4> p;
@@ -45,9 +53,10 @@ struct Bezier {
     double turnWithin(double t0, double t1) const;
 };
 
-// Equal parts of a turn of `radians` that keep each part within
-// kMaxFacetTurn (at least 1, at most 4096).
-int turnSteps(double radians);
+// Equal parts of a turn of `radians` along a curve `length` long that keep
+// each part within kMaxFacetTurn, or no shorter than `shortestChord` (at
+// least 1, at most 4096).
+int turnSteps(double radians, double length, double shortestChord);
 
 // Every point handed in, control points too, must lie within the input
 // range, and the flattened contours together hold at most `maxPoints`
