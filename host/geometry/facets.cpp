@@ -55,7 +55,7 @@ struct BandGeometry {
     BandJoin join;
     double miterLimit;
     double tolerance;
-    double wedgeStep;     // largest angle of one round-join wedge
+    double distanceStep;  // largest round-join wedge within the tolerance
     double maxShortfall;  // how far short of a sharp convex corner a quad may stop
 
     // The facet direction for the band's normal m (pointing into the band).
@@ -78,7 +78,12 @@ int joinWedges(const BandGeometry& g, double turn) {
     if (g.width * (1.0 - c) <= g.tolerance * c) return 0;
     if (g.join == BandJoin::Miter && miterWithinLimit(turn, g.miterLimit)) return 0;
     if (g.join == BandJoin::Bevel || g.join == BandJoin::Miter) return 1;
-    const double wedges = std::ceil(-turn / g.wedgeStep);
+    // Within the tolerance, and by the turn as a curve's chords are, down to
+    // chords of kShortestTurnChord tolerances at the band's width.
+    const double byTurn =
+        std::min(std::ceil(-turn / kMaxWedgeTurn),
+                 std::floor(g.width * -turn / (kShortestTurnChord * g.tolerance)));
+    const double wedges = std::max(std::ceil(-turn / g.distanceStep), byTurn);
     return wedges >= kMaxWedges ? kMaxWedges : std::max(1, integerFrom<int>(wedges));
 }
 
@@ -227,14 +232,14 @@ BandGeometry bandGeometry(const BandOptions& options, double width, double leanS
     const double tolerance = std::max(options.tolerance, kFinestJoinTolerance);
     // Round-join wedges whose chords stay within the tolerance of the arc:
     // w (1 / cos(step / 2) - 1) <= tolerance.
-    const double wedgeStep = std::min(kMaxWedgeTurn, 2.0 * std::acos(width / (width + tolerance)));
+    const double distanceStep = 2.0 * std::acos(width / (width + tolerance));
     // At the miter limit a convex corner's inner angle is 2 asin(1 / limit);
     // a quad there stops w cot(angle) short of its corner.
     const double limitAngle = 2.0 * std::asin(1.0 / options.miterLimit);
     const double shortfall =
         limitAngle < kPi / 2.0 ? width * std::cos(limitAngle) / std::sin(limitAngle) : 0.0;
     if (options.sunken) leanSign = -leanSign;
-    return {width, leanSign, options.join, options.miterLimit, tolerance, wedgeStep, shortfall};
+    return {width, leanSign, options.join, options.miterLimit, tolerance, distanceStep, shortfall};
 }
 
 std::vector<Contour> reversedAll(std::vector<Contour> contours) {

@@ -177,13 +177,13 @@ TEST(Limits, StopHostileShapesBeforeTheWork) {
 }
 
 // The region a band outside the outline paints counts its facets against
-// the canvas it is drawn on: a star of 400 hairline tips, each fanning out
-// in some 300 round-join wedges, is too much for a small canvas and fine on
+// the canvas it is drawn on: a star of 1000 hairline tips, each fanning out
+// in some 150 round-join wedges, is too much for a small canvas and fine on
 // a larger one.
 TEST(Limits, PaintedRegionCountsFacetsAgainstItsCanvas) {
     Contour star;
-    for (int i = 0; i < 800; ++i) {
-        const double r = i % 2 ? 10.0 : 30.0, a = i * 3.14159265358979 / 400;
+    for (int i = 0; i < 2000; ++i) {
+        const double r = i % 2 ? 10.0 : 30.0, a = i * 3.14159265358979 / 1000;
         star.push_back({64 + r * std::cos(a), 64 + r * std::sin(a)});
     }
     bevelhost::BandOptions band{12.0, false};
