@@ -6,6 +6,7 @@
 
 #include "bevelhost/error.h"
 #include "bevelhost/numbers.h"
+#include "bevelhost/path.h"
 #include "bevelhost/work_limits.h"
 #include "geometry/fill_rules.h"
 #include "geometry/outline_cleaning.h"
@@ -31,14 +32,15 @@ Point direction(double angle) { return {std::cos(angle), std::sin(angle)}; }
 // its filled side (a convex corner).
 double turnAngle(Point uIn, Point uOut) { return std::atan2(cross(uIn, uOut), dot(uIn, uOut)); }
 
-// Most wedges of one round join: enough for a chord error of 1/2000 band
-// at the sharpest turn, and a bound on the work a tiny tolerance can ask for.
-constexpr int kMaxWedges = 256;
+// Most wedges of one round join: a half turn at the widest wedge turn, and a
+// bound on the work a tiny tolerance can ask for.
+constexpr int kMaxWedges = 300;
+static_assert(kMaxWedges * kMaxFacetTurn >= kPi * (1.0 - 1e-12));
 
-// Widest turn of one round-join wedge.  Each plane facet has one light
-// level; neighbours 2 degrees apart differ by a few levels at most, so the
-// wedges do not show even where the chords are well within the tolerance.
-constexpr double kMaxWedgeTurn = 2.0 * kPi / 180.0;
+// Widest turn of one round-join wedge: the same as between a curve's chords
+// (see kMaxFacetTurn), so that neighbouring wedges differ by at most one
+// light level even where the chords are well within the tolerance.
+constexpr double kMaxWedgeTurn = kMaxFacetTurn;
 
 // The finest join tolerance that can show: the fill rules' grid rounds every
 // corner to 1/1024 pixel, so chords closer to the arc than that only add
@@ -53,7 +55,7 @@ struct BandGeometry {
     BandJoin join;
     double miterLimit;
     double tolerance;
-    double wedgeStep;     // largest angle of one round-join wedge
+    double distanceStep;  // largest round-join wedge within the tolerance
     double maxShortfall;  // how far short of a sharp convex corner a quad may stop
 
     // The facet direction for the band's normal m (pointing into the band).
@@ -76,7 +78,12 @@ int joinWedges(const BandGeometry& g, double turn) {
     if (g.width * (1.0 - c) <= g.tolerance * c) return 0;
     if (g.join == BandJoin::Miter && miterWithinLimit(turn, g.miterLimit)) return 0;
     if (g.join == BandJoin::Bevel || g.join == BandJoin::Miter) return 1;
-    const double wedges = std::ceil(-turn / g.wedgeStep);
+    // Within the tolerance, and by the turn as a curve's chords are, down to
+    // chords of kShortestTurnChord tolerances at the band's width.
+    const double byTurn =
+        std::min(std::ceil(-turn / kMaxWedgeTurn),
+                 std::floor(g.width * -turn / (kShortestTurnChord * g.tolerance)));
+    const double wedges = std::max(std::ceil(-turn / g.distanceStep), byTurn);
     return wedges >= kMaxWedges ? kMaxWedges : std::max(1, integerFrom<int>(wedges));
 }
 
@@ -225,14 +232,14 @@ BandGeometry bandGeometry(const BandOptions& options, double width, double leanS
     const double tolerance = std::max(options.tolerance, kFinestJoinTolerance);
     // Round-join wedges whose chords stay within the tolerance of the arc:
     // w (1 / cos(step / 2) - 1) <= tolerance.
-    const double wedgeStep = std::min(kMaxWedgeTurn, 2.0 * std::acos(width / (width + tolerance)));
+    const double distanceStep = 2.0 * std::acos(width / (width + tolerance));
     // At the miter limit a convex corner's inner angle is 2 asin(1 / limit);
     // a quad there stops w cot(angle) short of its corner.
     const double limitAngle = 2.0 * std::asin(1.0 / options.miterLimit);
     const double shortfall =
         limitAngle < kPi / 2.0 ? width * std::cos(limitAngle) / std::sin(limitAngle) : 0.0;
     if (options.sunken) leanSign = -leanSign;
-    return {width, leanSign, options.join, options.miterLimit, tolerance, wedgeStep, shortfall};
+    return {width, leanSign, options.join, options.miterLimit, tolerance, distanceStep, shortfall};
 }
 
 std::vector<Contour> reversedAll(std::vector<Contour> contours) {

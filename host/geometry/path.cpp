@@ -45,6 +45,44 @@ double angleBetween(Point u, Point v) { return std::atan2(cross(u, v), dot(u, v)
 
 }  // namespace
 
+int turnSteps(double radians, double length, double shortestChord) {
+    const double n =
+        std::min(std::ceil(radians / kMaxFacetTurn), std::floor(length / shortestChord));
+    if (!(n >= 1.0)) return 1;
+    return n > kMaxSteps ? kMaxSteps : static_cast<int>(n);
+}
+
+Point Bezier::at(double t) const {
+    const double s = 1.0 - t;
+    if (degree == 2) return s * s * p[0] + 2.0 * s * t * p[1] + t * t * p[2];
+    return s * s * s * p[0] + 3.0 * s * s * t * p[1] + 3.0 * s * t * t * p[2] + t * t * t * p[3];
+}
+
+Point Bezier::derivative(double t) const {
+    const double s = 1.0 - t;
+    if (degree == 2) return 2.0 * (s * (p[1] - p[0]) + t * (p[2] - p[1]));
+    return 3.0 * (s * s * (p[1] - p[0]) + 2.0 * s * t * (p[2] - p[1]) + t * t * (p[3] - p[2]));
+}
+
+// The tangent's direction at t.  Where the derivative vanishes (a control
+// point on its end, a cusp) the chord across a small step of t shows where
+// the curve goes.
+Point Bezier::tangent(double t) const {
+    const Point d = derivative(t);
+    if (d.x != 0.0 || d.y != 0.0) return d;
+    constexpr double kNear = 1.0 / 1024.0;
+    return at(std::min(1.0, t + kNear)) - at(std::max(0.0, t - kNear));
+}
+
+// How far the tangent turns from t0 to t1, taken in two halves so that an
+// inflection between them counts both ways.
+double Bezier::turnWithin(double t0, double t1) const {
+    const Point a = tangent(t0);
+    const Point m = tangent(0.5 * (t0 + t1));
+    const Point b = tangent(t1);
+    return std::abs(angleBetween(a, m)) + std::abs(angleBetween(m, b));
+}
+
 int quadraticSteps(Point p0, Point p1, Point p2, double tolerance) {
     // B'' = 2 (P0 - 2 P1 + P2), constant.
     return stepsForBend(2.0 * length(p0 - 2.0 * p1 + p2), tolerance);
@@ -86,28 +124,41 @@ void PathBuilder::lineTo(Point p) {
 void PathBuilder::quadTo(Point c, Point end) {
     require(c);
     require(end);
-    const int n = quadraticSteps(current_, c, end, tolerance_);
-    const Point p0 = current_;
-    for (int i = 1; i < n; ++i) {
-        const double t = static_cast<double>(i) / n;
-        const double s = 1.0 - t;
-        lineTo(s * s * p0 + 2.0 * s * t * c + t * t * end);
-    }
-    lineTo(end);
+    const Bezier curve{{current_, c, end, end}, 2};
+    appendCurve(curve, quadraticSteps(current_, c, end, tolerance_));
 }
 
 void PathBuilder::cubicTo(Point c1, Point c2, Point end) {
     require(c1);
     require(c2);
     require(end);
-    const int n = cubicSteps(current_, c1, c2, end, tolerance_);
-    const Point p0 = current_;
-    for (int i = 1; i < n; ++i) {
-        const double t = static_cast<double>(i) / n;
-        const double s = 1.0 - t;
-        lineTo(s * s * s * p0 + 3.0 * s * s * t * c1 + 3.0 * s * t * t * c2 + t * t * t * end);
+    const Bezier curve{{current_, c1, c2, end}, 3};
+    appendCurve(curve, cubicSteps(current_, c1, c2, end, tolerance_));
+}
+
+// The curve in `steps` equal steps in t, as the tolerance asks, each split
+// again into equal parts where its tangent turns more than kMaxFacetTurn.
+void PathBuilder::appendCurve(const Bezier& curve, int steps) {
+    for (int i = 0; i < steps; ++i) {
+        const double t0 = static_cast<double>(i) / steps;
+        const double t1 = i + 1 == steps ? 1.0 : static_cast<double>(i + 1) / steps;
+        appendCurvePiece(curve, t0, t1, 0);
     }
-    lineTo(end);
+}
+
+void PathBuilder::appendCurvePiece(const Bezier& curve, double t0, double t1, int depth) {
+    const Point a = curve.at(t0), m = curve.at(0.5 * (t0 + t1)), b = curve.at(t1);
+    const double around = length(m - a) + length(b - m);
+    const int parts = turnSteps(curve.turnWithin(t0, t1), around, kShortestTurnChord * tolerance_);
+    if (parts > 1 && depth < kMaxTurnSplits) {
+        for (int k = 0; k < parts; ++k) {
+            const double from = t0 + (t1 - t0) * k / parts;
+            const double to = k + 1 == parts ? t1 : t0 + (t1 - t0) * (k + 1) / parts;
+            appendCurvePiece(curve, from, to, depth + 1);
+        }
+        return;
+    }
+    lineTo(t1 == 1.0 ? curve.p[curve.degree] : curve.at(t1));
 }
 
 // The endpoint form converted to the centre form, as the SVG
@@ -146,7 +197,13 @@ void PathBuilder::arcTo(double rx, double ry, double rotationDegrees, bool large
     if (!sweep && span > 0.0) span -= 2.0 * kPi;
     if (sweep && span < 0.0) span += 2.0 * kPi;
 
-    const int n = arcSteps(span, std::max(rx, ry), tolerance_);
+    // The tangent of an ellipse turns fastest, by the ratio of its radii
+    // per radian of the parameter, at the ends of its longer axis.
+    const double fastestTurn = std::max(rx, ry) / std::min(rx, ry);
+    const double around = std::abs(span) * std::max(rx, ry);
+    const int n =
+        std::max(arcSteps(span, std::max(rx, ry), tolerance_),
+                 turnSteps(std::abs(span) * fastestTurn, around, kShortestTurnChord * tolerance_));
     for (int i = 1; i < n; ++i) {
         const double t = start + span * i / n;
         const double ex = rx * std::cos(t), ey = ry * std::sin(t);

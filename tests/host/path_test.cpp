@@ -59,6 +59,41 @@ TEST(Flattening, QuadraticStaysWithinTolerance) {
     }
 }
 
+// Curves whose turn is uneven: an S (an inflection), a cusp, a quadratic
+// with a tight apex, a control point on its end, an ellipse ten times as
+// wide as high.  Neighbouring chords turn by at most kMaxFacetTurn, except
+// where a chord is within twice the shortest chord that the turn splits.
+struct TurnCase {
+    const char* name;
+    const char* path;
+};
+
+TEST(Flattening, NeighbouringChordsTurnByAtMostTheFacetBound) {
+    const TurnCase cases[] = {
+        {"S", "M 0 0 C 400 0 -200 300 200 300"},
+        {"cusp", "M 0 0 C 300 200 0 200 300 0"},
+        {"tight apex", "M 0 0 Q 150 2000 300 0"},
+        {"control on its end", "M 0 0 C 0 0 300 0 300 300"},
+        {"flat ellipse", "M 0 0 A 500 50 0 0 1 1000 0"},
+        {"two curves meeting smoothly", "M 0 0 Q 100 100 200 0 Q 300 -100 400 0"},
+    };
+    constexpr double kTolerance = 0.1;
+    const double shortest = bevelhost::kShortestTurnChord * kTolerance;
+    for (const TurnCase& c : cases) {
+        const Contour chords = bevelhost::parseSvgPath(c.path, kTolerance).front();
+        ASSERT_GT(chords.size(), 3u) << c.name;
+        double worst = 0.0;
+        for (size_t i = 1; i + 1 < chords.size(); ++i) {
+            const Point u = chords[i] - chords[i - 1], v = chords[i + 1] - chords[i];
+            if (std::hypot(u.x, u.y) < 2.0 * shortest || std::hypot(v.x, v.y) < 2.0 * shortest) {
+                continue;
+            }
+            worst = std::max(worst, std::abs(std::atan2(cross(u, v), dot(u, v))));
+        }
+        EXPECT_LE(worst, bevelhost::kMaxFacetTurn * 1.05) << c.name;
+    }
+}
+
 TEST(Flattening, StraightCurveIsOneChord) {
     EXPECT_EQ(bevelhost::cubicSteps({0, 0}, {1, 1}, {2, 2}, {3, 3}, 0.1), 1);
     EXPECT_EQ(bevelhost::quadraticSteps({0, 0}, {5, 0}, {10, 0}, 0.1), 1);

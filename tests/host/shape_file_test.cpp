@@ -93,9 +93,10 @@ TEST(ShapeFile, ReadsEachForm) {
 }
 
 // The tolerance reaches the curves of path data: a finer one flattens them
-// into more points.
+// into more points.  The curve turns by only 9 degrees, so that the
+// distance, not the turn, sets its chords.
 TEST(ShapeFile, FlattensCurvesToTheTolerance) {
-    const std::string text = R"({"contours": ["M 0 0 Q 50 100 100 0 Z"]})";
+    const std::string text = R"({"contours": ["M 0 0 Q 500 20 1000 0 Z"]})";
     const ShapeFile coarse = shapeFromJsonText(text, 2.0, kSource);
     const ShapeFile fine = shapeFromJsonText(text, 0.01, kSource);
     ASSERT_EQ(coarse.shape.contours.size(), 1u);

@@ -178,7 +178,7 @@ TEST(Limits, StopHostileShapesBeforeTheWork) {
 
 // The region a band outside the outline paints counts its facets against
 // the canvas it is drawn on: a star of 1000 hairline tips, each fanning out
-// in some 90 round-join wedges, is too much for a small canvas and fine on
+// in some 150 round-join wedges, is too much for a small canvas and fine on
 // a larger one.
 TEST(Limits, PaintedRegionCountsFacetsAgainstItsCanvas) {
     Contour star;
