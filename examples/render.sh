@@ -28,6 +28,8 @@ draw --shape "$here/shapes/badge.json" --style shallow-arc --band 16 --depth 140
   --highlight-mode screen --highlight-opacity 80 --shadow-mode multiply --shadow-opacity 70 \
   --background '#efe9dc' -o "$out/controls.png"
 draw --band-gallery --shape "$here/shapes/corners.json" --band 16 --tilt 50 -o "$out/bands.png"
+draw --text "Outer" --size 110 --placement outer --band 10 --style quarter-arc-out \
+  --background '#e8e0c8' --face '#3a6fc4' -o "$out/outer.png"
 draw --gloss-gallery --demo rounded-rect --style arc --band 26 --scale 0.75 -o "$out/gloss.png"
 draw "$here/shapes/logo.svg" --style arc --band 10 --azimuth 120 --face "#d94f30" -o "$out/logo.png"
 draw --text 'WAVE office\nخط عربي' --font "DejaVu Serif:bold" --size 96 --align center \
