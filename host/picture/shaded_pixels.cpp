@@ -91,56 +91,6 @@ bool uniform(const uint8_t* block, int samples, size_t stride) {
     return true;
 }
 
-}  // namespace
-
-ShadedPixels::Outside ShadedPixels::Outside::of(double share, double highlight, double shadow) {
-    const auto units = [](double v) {
-        return integerFrom<uint16_t>(std::round(std::clamp(v, 0.0, 1.0) * 65535.0));
-    };
-    return {units(share), units(highlight), units(shadow)};
-}
-
-ShadedPixels::ShadedPixels(int w, int h, int first, bool keepOutside)
-    : width(w),
-      height(h),
-      firstRow(first),
-      capacity(h),
-      colour(static_cast<size_t>(w) * h),
-      own(static_cast<size_t>(w) * h, 0),
-      keepsOutside(keepOutside),
-      outside(keepOutside ? static_cast<size_t>(w) * h : 0) {}
-
-void ShadedPixels::reserveRows(int rows) {
-    if (rows <= capacity) return;
-    ShadedPixels grown(width, rows, firstRow, keepsOutside);
-    grown.height = height;
-    for (int y = firstRow; y < endRow(); ++y) {
-        std::copy_n(&colour[rowStart(y)], width, &grown.colour[grown.rowStart(y)]);
-        std::copy_n(&own[rowStart(y)], width, &grown.own[grown.rowStart(y)]);
-        if (keepsOutside) {
-            std::copy_n(&outside[rowStart(y)], width, &grown.outside[grown.rowStart(y)]);
-        }
-    }
-    *this = std::move(grown);
-}
-
-void ShadedPixels::appendRows(int rows) {
-    if (rows <= 0) return;
-    if (!fits(rows)) reserveRows(std::max(height + rows, 2 * capacity));
-    for (int y = endRow(); y < endRow() + rows; ++y) {
-        std::fill_n(&own[rowStart(y)], width, uint8_t{0});
-    }
-    height += rows;
-}
-
-void ShadedPixels::dropRowsBefore(int row) {
-    const int gone = std::clamp(row - firstRow, 0, height);
-    firstRow += gone;
-    height -= gone;
-}
-
-namespace {
-
 // A pixel of differing samples of an opaque table: their colours summed in
 // lanes.
 void averageOpaque(const uint8_t* block, int s, size_t stride, const ShadeTable& shades,
@@ -200,6 +150,52 @@ void averageWithAlpha(const uint8_t* block, int s, size_t stride, const ShadeTab
 }
 
 }  // namespace
+
+ShadedPixels::Outside ShadedPixels::Outside::of(double share, double highlight, double shadow) {
+    const auto units = [](double v) {
+        return integerFrom<uint16_t>(std::round(std::clamp(v, 0.0, 1.0) * 65535.0));
+    };
+    return {units(share), units(highlight), units(shadow)};
+}
+
+ShadedPixels::ShadedPixels(int w, int h, int first, bool keepOutside)
+    : width(w),
+      height(h),
+      firstRow(first),
+      capacity(h),
+      colour(static_cast<size_t>(w) * h),
+      own(static_cast<size_t>(w) * h, 0),
+      keepsOutside(keepOutside),
+      outside(keepOutside ? static_cast<size_t>(w) * h : 0) {}
+
+void ShadedPixels::reserveRows(int rows) {
+    if (rows <= capacity) return;
+    ShadedPixels grown(width, rows, firstRow, keepsOutside);
+    grown.height = height;
+    for (int y = firstRow; y < endRow(); ++y) {
+        std::copy_n(&colour[rowStart(y)], width, &grown.colour[grown.rowStart(y)]);
+        std::copy_n(&own[rowStart(y)], width, &grown.own[grown.rowStart(y)]);
+        if (keepsOutside) {
+            std::copy_n(&outside[rowStart(y)], width, &grown.outside[grown.rowStart(y)]);
+        }
+    }
+    *this = std::move(grown);
+}
+
+void ShadedPixels::appendRows(int rows) {
+    if (rows <= 0) return;
+    if (!fits(rows)) reserveRows(std::max(height + rows, 2 * capacity));
+    for (int y = endRow(); y < endRow() + rows; ++y) {
+        std::fill_n(&own[rowStart(y)], width, uint8_t{0});
+    }
+    height += rows;
+}
+
+void ShadedPixels::dropRowsBefore(int row) {
+    const int gone = std::clamp(row - firstRow, 0, height);
+    firstRow += gone;
+    height -= gone;
+}
 
 void ShadedPixels::add(const SampleTile& tile, const ShadeTable& shades) {
     const int s = tile.samples;
