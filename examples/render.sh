@@ -27,6 +27,8 @@ draw --shape "$here/shapes/ridges.json" --band 12 --zoom 8 "${plain[@]}" -o "$ou
 draw --shape "$here/shapes/badge.json" --style shallow-arc --band 16 --depth 140 --soften 2 \
   --highlight-mode screen --highlight-opacity 80 --shadow-mode multiply --shadow-opacity 70 \
   --background '#efe9dc' -o "$out/controls.png"
+# The glass look: no face, only the bevel's light and shade over the backdrop.
+draw --demo star --fill-opacity 0 --band 16 --background '#c04020' -o "$out/glass.png"
 draw --band-gallery --shape "$here/shapes/corners.json" --band 16 --tilt 50 -o "$out/bands.png"
 draw --text "Outer" --size 110 --placement outer --band 10 --style quarter-arc-out \
   --background '#e8e0c8' --face '#3a6fc4' -o "$out/outer.png"

@@ -37,6 +37,7 @@ void requirePictureControls(const RenderSettings& s) {
     requireWithin(s.softenPixels, 0.0, kMaxSoftenPixels, "the softening");
     requireWithin(s.colours.highlightOpacity, 0.0, 1.0, "the highlight opacity");
     requireWithin(s.colours.shadowOpacity, 0.0, 1.0, "the shadow opacity");
+    requireWithin(s.colours.fillOpacity, 0.0, 1.0, "the fill opacity");
     requireWithin(s.zoom, 1.0, kMaxZoom, "the zoom");
     const Background& b = s.background;
     if (b.kind == Background::Kind::Picture &&

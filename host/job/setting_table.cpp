@@ -495,6 +495,17 @@ const std::array kTable{
       .low = 0,
       .high = kMaxSoftenPixels,
       .apply = BEVEL_SET(render.softenPixels = v.number)},
+    S{.key = "fill-opacity",
+      .kind = K::Number,
+      .sources = kEverywhere,
+      .help = "The face's opacity in percent, under the band's highlight and shadow, which keep "
+              "their strength: at 0 only the bevel's light and shade are left, over the "
+              "background (the glass look)",
+      .valueName = "PERCENT",
+      .defaultValue = "100",
+      .low = 0,
+      .high = kMaxOpacityPercent,
+      .apply = BEVEL_SET(render.colours.fillOpacity = v.number / 100.0)},
     S{.key = "highlight-opacity",
       .kind = K::Number,
       .sources = kEverywhere,

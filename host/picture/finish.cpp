@@ -6,6 +6,7 @@
 #include "bevelhost/numbers.h"
 #include "bevelhost/parallel.h"
 #include "picture/light_over.h"
+#include "picture/shade_table.h"
 
 namespace bevelhost {
 
@@ -33,13 +34,13 @@ size_t shownPixel(const ShadedPixels& pixels, int x, int y, int h) {
 uint8_t unit(double v) { return integerFrom<uint8_t>(std::round(std::clamp(v, 0.0, 1.0) * 255.0)); }
 
 // The samples of a pixel averaged in premultiplied terms: those inside the
-// outline in colour `inside`, opaque, and those of the band outside it in
+// outline in colour `inside` (with its alpha), and those of the band outside it in
 // the light laid over the background there.  Returns the share of the
 // coverage that shows (0: nothing).
 double withBackdropLight(Rgb inside, const ShadedPixels::Outside& o, const Colours& colours,
                          const Background& background, int x, int y, uint8_t* px) {
     const Premultiplied under = premultiplied(backgroundPixel(background, x, y));
-    Premultiplied sum = scaled(premultiplied({inside.r, inside.g, inside.b, 255}), 1.0 - o.share());
+    Premultiplied sum = scaled(premultiplied(inside), 1.0 - o.share());
     sum += lightOn(colours.highlight, colours.highlightMode, o.highlight(), under);
     sum += lightOn(colours.shadow, colours.shadowMode, o.shadow(), under);
     if (sum.a <= 0.0) return 0.0;
@@ -54,13 +55,14 @@ double withBackdropLight(Rgb inside, const ShadedPixels::Outside& o, const Colou
 void finishRow(const ShadedPixels& pixels, const uint8_t* alpha, const Colours& colours,
                const Background& background, int y, int h, uint8_t* rgba) {
     const Rgb face = colours.face;
+    const Rgb faceSample = faceAtFill(colours);
     for (int x = 0; x < pixels.width; ++x) {
         if (alpha[x] == 0) continue;
         const size_t shown = shownPixel(pixels, x, y, h);
         const bool has = shown < pixels.colour.size();
-        const Rgb c = has ? pixels.colour[shown] : face;
+        const Rgb c = has ? pixels.colour[shown] : faceSample;
         uint8_t* px = rgba + static_cast<size_t>(x) * 4;
-        double share = 1.0;  // of the coverage that shows
+        double share = c.a / 255.0;  // of the coverage that shows
         if (has && pixels.keepsOutside && pixels.outside[shown].shareUnits > 0) {
             share = withBackdropLight(c, pixels.outside[shown], colours, background, x, y, px);
         } else {
@@ -68,7 +70,7 @@ void finishRow(const ShadedPixels& pixels, const uint8_t* alpha, const Colours& 
             px[1] = c.g;
             px[2] = c.b;
         }
-        // The face's own alpha makes the whole shape translucent.
+        // The face colour's own alpha makes the whole shape translucent.
         px[3] = face.a == 255 && share == 1.0
                     ? alpha[x]
                     : integerFrom<uint8_t>(std::round(alpha[x] * share * (face.a / 255.0)));

@@ -24,17 +24,26 @@ Premultiplied scaled(const Premultiplied& c, double by);
 // both 0 to 1 (see BlendMode).
 double blendChannel(BlendMode mode, double a, double b);
 
+// One channel of what a light layer of channel `own` shows over what lies
+// beneath (straight channel `under` with alpha `underAlpha`), all 0 to 1.
+// A blend mode needs something to combine with: over nothing the layer is
+// its own colour laid as normal, over an opaque backdrop it is the blend,
+// and between the two the mix of both by the alpha beneath, so that its
+// look does not jump as what lies beneath fades out.
+double shownChannel(BlendMode mode, double own, double under, double underAlpha);
+
 // What a light layer of colour `layer` (its alpha left out: it is in
 // `strength`) adds where it lies with `strength` (0 to 1, its alpha at the
-// pixel) over `under`.  A blend mode needs something to combine with: over
-// a transparent backdrop a screen or multiply layer is its own colour laid
-// as normal, over an opaque one it is the blend, and between the two the
-// mix of both by the backdrop's alpha, so that its look does not jump as
-// the backdrop fades out.  The result is the layer's own part only; the
-// backdrop's share left showing is (1 - strength) times `under`.
+// pixel) over `under` (see shownChannel).  The result is the layer's own
+// part only; the backdrop's share left showing is (1 - strength) times
+// `under`.
 Premultiplied lightOn(Rgb layer, BlendMode mode, double strength, const Premultiplied& under);
 
-// The light layer laid over `under`: lightOn plus what shows through.
-Premultiplied lightOver(Rgb layer, BlendMode mode, double strength, const Premultiplied& under);
+// The light layer laid over `under` (its alpha left out: it is in
+// `underAlpha`, 0 to 1; the face at its fill opacity), both together as a
+// straight colour with their alpha: lightOn plus what shows through.
+// Written so that over an opaque `under` it is exactly `under` moved
+// `strength` of the way toward the blend, rounded: the opaque face's bytes.
+Rgb lightOver(Rgb layer, BlendMode mode, double strength, Rgb under, double underAlpha);
 
 }  // namespace bevelhost

@@ -8,26 +8,15 @@
 
 namespace bevelhost {
 
-namespace {
-
-uint8_t mix(uint8_t from, double to, double t) {
-    return integerFrom<uint8_t>(std::round(from + (to - from) * t));
+Rgb faceAtFill(const Colours& c) {
+    Rgb face = c.face;
+    face.a = integerFrom<uint8_t>(std::round(255.0 * std::clamp(c.fillOpacity, 0.0, 1.0)));
+    return face;
 }
-
-// The face laid under `layer` in `mode`, `amount` of the way (0 to 1).
-Rgb toward(Rgb face, Rgb layer, BlendMode mode, double amount) {
-    const auto channel = [&](uint8_t a, uint8_t b) {
-        const double target =
-            mode == BlendMode::Normal ? b : 255.0 * blendChannel(mode, a / 255.0, b / 255.0);
-        return mix(a, target, amount);
-    };
-    return {channel(face.r, layer.r), channel(face.g, layer.g), channel(face.b, layer.b)};
-}
-
-}  // namespace
 
 ShadeTable::ShadeTable(const Colours& c, uint8_t level, double depth, const GlossContour& gloss)
-    : face_(c.face) {
+    : face_(faceAtFill(c)), opaque_(c.fillOpacity >= 1.0) {
+    const double fill = std::clamp(c.fillOpacity, 0.0, 1.0);
     const std::array<uint8_t, 256> glossed = glossRemap(gloss, level);
     for (size_t key = 0; key < 256; ++key) {
         const int i = glossed[key];
@@ -42,8 +31,8 @@ ShadeTable::ShadeTable(const Colours& c, uint8_t level, double depth, const Glos
         const double light =
             lift >= 0.0 ? lift * c.highlightOpacity * (c.highlight.a / 255.0) : 0.0;
         const double shade = lift < 0.0 ? -lift * c.shadowOpacity * (c.shadow.a / 255.0) : 0.0;
-        lit_[key] = lift >= 0.0 ? toward(c.face, c.highlight, c.highlightMode, light)
-                                : toward(c.face, c.shadow, c.shadowMode, shade);
+        lit_[key] = lift >= 0.0 ? lightOver(c.highlight, c.highlightMode, light, c.face, fill)
+                                : lightOver(c.shadow, c.shadowMode, shade, c.face, fill);
         highlightStrength_[key] = integerFrom<uint32_t>(std::round(light * kStrengthOne));
         shadowStrength_[key] = integerFrom<uint32_t>(std::round(shade * kStrengthOne));
     }

@@ -48,6 +48,31 @@ struct OutsideSums {
     }
 };
 
+// The colours of a pixel's samples inside the outline, weighted by their
+// alphas (so that a clear sample lends no colour), and their alphas: for
+// tables that are not opaque.  At most 16 x 16 samples of at most
+// 255 x 255: no sum overflows.
+struct AlphaSums {
+    uint32_t samples = 0, r = 0, g = 0, b = 0, alpha = 0;
+
+    void add(const Rgb& c) {
+        ++samples;
+        r += uint32_t{c.r} * c.a;
+        g += uint32_t{c.g} * c.a;
+        b += uint32_t{c.b} * c.a;
+        alpha += c.a;
+    }
+
+    // The straight colour and the mean alpha; samples > 0.
+    Rgb average() const {
+        const auto colour = [&](uint32_t v) {
+            return alpha ? static_cast<uint8_t>((v + alpha / 2) / alpha) : uint8_t{0};
+        };
+        return {colour(r), colour(g), colour(b),
+                static_cast<uint8_t>((alpha + samples / 2) / samples)};
+    }
+};
+
 uint32_t wordAt(const uint8_t* sample) {
     uint32_t word;
     std::memcpy(&word, sample, sizeof word);
@@ -64,6 +89,64 @@ bool uniform(const uint8_t* block, int samples, size_t stride) {
         }
     }
     return true;
+}
+
+// A pixel of differing samples of an opaque table: their colours summed in
+// lanes.
+void averageOpaque(const uint8_t* block, int s, size_t stride, const ShadeTable& shades,
+                   bool marked, Rgb& out, uint8_t& mine, ShadedPixels::Outside* light) {
+    // At most 16 x 16 samples of at most 255: no lane overflows.
+    uint64_t sum = 0;
+    OutsideSums beyond;
+    for (int sy = 0; sy < s; ++sy, block += stride) {
+        for (int sx = 0; sx < s; ++sx) {
+            const uint8_t* sample = block + sx * 4;
+            if (outsideOutline(sample, marked)) {
+                beyond.add(sample, shades);
+            } else {
+                sum += shades.lanes(sampleKey(sample));
+            }
+        }
+    }
+    const auto count = static_cast<uint32_t>(sum >> 48);
+    if (count + beyond.samples == 0) return;
+    mine = 1;
+    if (light)
+        *light = beyond.samples ? beyond.share(count + beyond.samples) : ShadedPixels::Outside{};
+    if (count == 0) {
+        out = shades.face();
+        return;
+    }
+    const auto average = [&](int lane) {
+        const auto v = static_cast<uint32_t>((sum >> (16 * lane)) & 0xFFFF);
+        return static_cast<uint8_t>((v + count / 2) / count);
+    };
+    out = {average(0), average(1), average(2)};
+}
+
+// The same for a table that is not opaque (a translucent face): the
+// samples averaged by their alphas.
+void averageWithAlpha(const uint8_t* block, int s, size_t stride, const ShadeTable& shades,
+                      bool marked, Rgb& out, uint8_t& mine, ShadedPixels::Outside* light) {
+    AlphaSums inside;
+    OutsideSums beyond;
+    for (int sy = 0; sy < s; ++sy, block += stride) {
+        for (int sx = 0; sx < s; ++sx) {
+            const uint8_t* sample = block + sx * 4;
+            if (outsideOutline(sample, marked)) {
+                beyond.add(sample, shades);
+            } else if (const Rgb* c = shades.sample(sampleKey(sample))) {
+                inside.add(*c);
+            }
+        }
+    }
+    if (inside.samples + beyond.samples == 0) return;
+    mine = 1;
+    if (light) {
+        *light = beyond.samples ? beyond.share(inside.samples + beyond.samples)
+                                : ShadedPixels::Outside{};
+    }
+    out = inside.samples ? inside.average() : shades.face();
 }
 
 }  // namespace
@@ -141,33 +224,13 @@ void ShadedPixels::add(const SampleTile& tile, const ShadeTable& shades) {
                 if (light) light[px] = {};
                 continue;
             }
-            // At most 16 x 16 samples of at most 255: no lane overflows.
-            uint64_t sum = 0;
-            OutsideSums beyond;
-            for (int sy = 0; sy < s; ++sy, block += stride) {
-                for (int sx = 0; sx < s; ++sx) {
-                    const uint8_t* sample = block + sx * 4;
-                    if (outsideOutline(sample, marked)) {
-                        beyond.add(sample, shades);
-                    } else {
-                        sum += shades.lanes(sampleKey(sample));
-                    }
-                }
+            if (shades.opaque()) {
+                averageOpaque(block, s, stride, shades, marked, out[px], mine[px],
+                              light ? &light[px] : nullptr);
+            } else {
+                averageWithAlpha(block, s, stride, shades, marked, out[px], mine[px],
+                                 light ? &light[px] : nullptr);
             }
-            const auto count = static_cast<uint32_t>(sum >> 48);
-            if (count + beyond.samples == 0) continue;
-            mine[px] = 1;
-            if (light)
-                light[px] = beyond.samples ? beyond.share(count + beyond.samples) : Outside{};
-            if (count == 0) {
-                out[px] = shades.face();
-                continue;
-            }
-            const auto average = [&](int lane) {
-                const auto v = static_cast<uint32_t>((sum >> (16 * lane)) & 0xFFFF);
-                return static_cast<uint8_t>((v + count / 2) / count);
-            };
-            out[px] = {average(0), average(1), average(2)};
         }
     }
 }

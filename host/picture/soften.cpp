@@ -57,9 +57,11 @@ void SoftenWindow::blurAcross(const ShadedPixels& pixels, int end) {
                 const float weight = pixels.own[i] ? 1.0f - o.share() : 0.0f;
                 const Rgb c = pixels.colour[i];
                 const float lightWeight = pixels.own[i] ? o.share() : 0.0f;
+                const float alpha = weight * (c.a / 255.0f);
                 line[static_cast<size_t>(x)] = {
-                    {weight * c.r, weight * c.g, weight * c.b},
+                    {alpha * c.r, alpha * c.g, alpha * c.b},
                     weight,
+                    alpha,
                     {pixels.own[i] ? o.highlight() : 0.0f, pixels.own[i] ? o.shadow() : 0.0f},
                     lightWeight};
             }
@@ -101,9 +103,12 @@ void SoftenWindow::soften(ShadedPixels& pixels, int first, int end) const {
                 }
                 if (v.w <= 0.0f) continue;
                 const auto channel = [&](int c) {
-                    return integerFrom<uint8_t>(std::round(std::clamp(v.c[c] / v.w, 0.0f, 255.0f)));
+                    if (v.a <= 0.0f) return uint8_t{0};
+                    return integerFrom<uint8_t>(std::round(std::clamp(v.c[c] / v.a, 0.0f, 255.0f)));
                 };
-                pixels.colour[i] = {channel(0), channel(1), channel(2)};
+                const float alpha = std::clamp(255.0f * (v.a / v.w), 0.0f, 255.0f);
+                pixels.colour[i] = {channel(0), channel(1), channel(2),
+                                    integerFrom<uint8_t>(std::round(alpha))};
             }
         }
     });

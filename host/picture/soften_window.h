@@ -31,19 +31,23 @@ class SoftenWindow {
     // Rows above `row` are no longer needed.
     void dropRowsBefore(int row);
 
-    // Colour sums and weight of one pixel (its share inside the outline),
+    // Colour sums (weighted by alpha too, so that a clear pixel lends its
+    // alpha but no colour), alpha sums and weight of one pixel (its share
+    // inside the outline),
     // and the sums of its highlight and shadow outside the outline with
     // their weight (its share there): the light outside is softened apart
     // from the face, and the outline itself stays sharp.
     struct Weighted {
         float c[3];
         float w;
+        float a = 0;
         float light[2] = {0, 0};
         float lightWeight = 0;
 
         void add(float f, const Weighted& v) {
             for (int k = 0; k < 3; ++k) c[k] += f * v.c[k];
             w += f * v.w;
+            a += f * v.a;
             if (v.lightWeight == 0.0f) return;
             light[0] += f * v.light[0];
             light[1] += f * v.light[1];

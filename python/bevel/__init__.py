@@ -15,7 +15,7 @@ name; or ``demo=``), ``style=`` by number or name
 ((w, h) or "WxH"), ``width=``, ``height=``, ``scale=``, ``margin=``,
 ``tolerance=``, and
 the picture's controls (``samples=``, ``depth=``, ``gloss=``, ``soften=``,
-``highlight_opacity=`` and the like, ``background=`` as a colour, a PNG file
+``fill_opacity=``, ``highlight_opacity=`` and the like, ``background=`` as a colour, a PNG file
 or an RGBA array).  SETTINGS lists them all, with a hyphen where a keyword
 argument has an underscore; dictionaries may use either.  ``output=`` and
 ``maps=`` also write the picture and the maps as files.  The settings come

@@ -36,6 +36,8 @@ SAME_RENDERS = [
      ["--demo", "star", "--style", "arc", "--gloss", "rings"]),
     ({"demo": "ring", "gloss": "0,0;128,255;255,64"},
      ["--demo", "ring", "--gloss", "0,0;128,255;255,64"]),
+    ({"demo": "star", "fill_opacity": 0, "style": "arc", "background": "#204080"},
+     ["--demo", "star", "--fill-opacity", "0", "--style", "arc", "--background", "#204080"]),
     ({"demo": "star", "angle": 135, "altitude": 60}, ["--demo", "star", "--azimuth", "45",
                                                       "--tilt", "30"]),
     ({"shape": BADGE, "placement": "pillow", "join": "round", "miter_limit": 2, "band": 10},

@@ -69,6 +69,8 @@ TEST_F(Batch, EveryLineRendersWhatItsOptionsRender) {
          "--demo star --compression best --style arc"},
         {R"("demo": "ring", "compression": "default")", "--demo ring --compression default"},
         {R"("demo": "ring", "angle": 135, "altitude": 60)", "--demo ring --azimuth 45 --tilt 30"},
+        {R"("demo": "ring", "fill-opacity": 25, "soften": 1.5, "placement": "emboss")",
+         "--demo ring --fill-opacity 25 --soften 1.5 --placement emboss"},
         // An SVG file's element tree, as the page hands it over, and the file.
         {R"("shape": {"svg": [[0, "svg", {"width": "240", "height": "160", "viewBox": "0 0 60 60", )"
          R"("preserveAspectRatio": "xMidYMax slice"}], [1, "path", {"fill-rule": "evenodd", )"

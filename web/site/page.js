@@ -75,6 +75,7 @@
             zoom: numberFrom('zoom', 'Zoom'),
             depth: numberFrom('depth', 'Depth'),
             soften: numberFrom('soften', 'Soften'),
+            'fill-opacity': numberFrom('fill-opacity', 'Fill opacity'),
             gloss: glossValue(),
             'highlight-opacity': numberFrom('highlight-opacity', 'Highlight opacity'),
             'highlight-mode': $('highlight-mode').value,

@@ -204,7 +204,7 @@ test('text, style, band and light set through the controls give bevel-render\'s 
          face: '#c04020', highlight: '#fff4d0', shadow: '#201008', canvas: [640, 240]},
         {text: 'Tilt 0', size: 70, style: 'plane', band: 6, sunken: false, angle: 170, altitude: 90, canvas: [420, 160]},
         {text: 'Options', size: 80, style: 'plateau-bands', band: 12, angle: 20, altitude: 50, canvas: [300, 110],
-         picture: {'placement': 'emboss', 'join': 'round', 'miter-limit': 2.5, 'samples': 2, 'depth': 150, 'soften': 1.5, 'highlight-opacity': 80, 'highlight-mode': 'screen',
+         picture: {'placement': 'emboss', 'join': 'round', 'miter-limit': 2.5, 'samples': 2, 'depth': 150, 'soften': 1.5, 'fill-opacity': 30, 'highlight-opacity': 80, 'highlight-mode': 'screen',
                    'shadow-opacity': 60, 'shadow-mode': 'multiply', 'use-background': true, 'background': '#e8e0c8',
                    'zoom': 2}},
     ];
@@ -215,7 +215,7 @@ test('text, style, band and light set through the controls give bevel-render\'s 
         assertSamePicture(await pagePicture(), expected, what);
         await assertCanvasShows(expected, what);
     }
-    await setControls({picture: {'placement': 'inner', 'join': 'miter', 'miter-limit': 4, 'samples': 4, 'depth': 100, 'soften': 0, 'highlight-opacity': 75,
+    await setControls({picture: {'placement': 'inner', 'join': 'miter', 'miter-limit': 4, 'samples': 4, 'depth': 100, 'soften': 0, 'fill-opacity': 100, 'highlight-opacity': 75,
                                  'highlight-mode': 'screen', 'shadow-opacity': 75, 'shadow-mode': 'multiply',
                                  'use-background': false, 'zoom': 1}});
 });

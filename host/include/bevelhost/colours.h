@@ -13,6 +13,8 @@ namespace bevelhost {
 // 1 - (1 - a)(1 - b), multiply ab, overlay 2ab where a < 1/2 and
 // 1 - 2(1 - a)(1 - b) elsewhere.  The result is then laid over the face
 // with the layer's opacity times the pixel's share of the light or shade.
+// Where the face is translucent (its fill opacity), the colour blends with
+// the face only in the face's proportion and shows as it is in the rest.
 enum class BlendMode { Normal, Screen, Multiply, Overlay };
 
 // "normal", "screen", "multiply" or "overlay".
@@ -30,6 +32,10 @@ struct Colours {
     double shadowOpacity = 0.75;
     BlendMode highlightMode = BlendMode::Screen;
     BlendMode shadowMode = BlendMode::Multiply;
+    // The face's opacity under the highlight and the shadow, 0 to 1: at 0
+    // only the band's light and shade are left (the glass look), each as
+    // strong as it is over the face.
+    double fillOpacity = 1.0;
 };
 
 }  // namespace bevelhost
