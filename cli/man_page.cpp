@@ -15,7 +15,7 @@
 
 namespace {
 
-using bevelhost::SettingSpec;
+using bevelhost::SettingRow;
 using bevelhost::ValueKind;
 
 // Text as roff shows it: a backslash is \e, a minus in an option \-.
@@ -35,25 +35,25 @@ std::string roff(std::string_view text, bool minus = false) {
 
 std::string bold(std::string_view text) { return "\\fB" + roff(text, true) + "\\fR"; }
 
-std::string optionLine(const SettingSpec& spec) {
+std::string optionLine(const SettingRow& row) {
     const std::string name =
-        (spec.key == "output" ? "\\-o, " : "") + roff("--", true) + roff(spec.key, true);
-    if (spec.kind == ValueKind::Flag) return ".B " + name;
-    return ".BI \"" + name + " \" " + roff(spec.valueName);
+        (row.key == "output" ? "\\-o, " : "") + roff("--", true) + roff(row.key, true);
+    if (row.kind == ValueKind::Flag) return ".B " + name;
+    return ".BI \"" + name + " \" " + roff(row.valueName);
 }
 
-std::string details(const SettingSpec& spec) {
+std::string details(const SettingRow& row) {
     std::string d;
     const auto add = [&](const std::string& part) { d += (d.empty() ? "" : "; ") + part; };
-    if (spec.kind == ValueKind::Choice || spec.kind == ValueKind::Contour) {
+    if (row.kind == ValueKind::Choice || row.kind == ValueKind::Contour) {
         std::string list;
-        for (size_t i = 0; i < spec.choices.size(); ++i) {
-            if (i) list += i + 1 == spec.choices.size() ? " or " : ", ";
-            list += bold(spec.choices[i]);
+        for (size_t i = 0; i < row.choices.size(); ++i) {
+            if (i) list += i + 1 == row.choices.size() ? " or " : ", ";
+            list += bold(row.choices[i]);
         }
-        add((spec.kind == ValueKind::Contour ? "presets " : "one of ") + list);
+        add((row.kind == ValueKind::Contour ? "presets " : "one of ") + list);
     }
-    if (spec.kind == ValueKind::Style) {
+    if (row.kind == ValueKind::Style) {
         std::string list;
         for (int s = 0; s < bevelhost::kStyleCount; ++s) {
             list += (s ? ", " : "") + roff(bevelhost::styleName(s), true);
@@ -61,18 +61,18 @@ std::string details(const SettingSpec& spec) {
         add("by number 0 to " + std::to_string(bevelhost::kStyleCount - 1) +
             " or by name: " + list);
     }
-    if (const std::string range = bevelhost::rangeText(spec); !range.empty()) {
+    if (const std::string range = bevelhost::rangeText(row); !range.empty()) {
         add("range " + range);
     }
-    if (!spec.defaultValue.empty()) add("default " + roff(spec.defaultValue, true));
+    if (!row.defaultValue.empty()) add("default " + roff(row.defaultValue, true));
     if (d.empty()) return d;
     d[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(d[0])));
     return d + ".";
 }
 
-std::string entry(const SettingSpec& spec) {
-    std::string text = ".TP\n" + optionLine(spec) + "\n" + roff(spec.help) + ".\n";
-    if (const std::string d = details(spec); !d.empty()) text += d + "\n";
+std::string entry(const SettingRow& row) {
+    std::string text = ".TP\n" + optionLine(row) + "\n" + roff(row.help) + ".\n";
+    if (const std::string d = details(row); !d.empty()) text += d + "\n";
     return text;
 }
 
@@ -93,17 +93,16 @@ int main(int argc, char** argv) {
             continue;
         }
         const std::string key = line.substr(mark.size(), line.size() - mark.size() - 1);
-        const SettingSpec* spec = bevelhost::findSettingSpec(key);
-        if (!spec || !(spec->sources & bevelhost::kCommandLine) ||
-            !placed.insert(spec->key).second) {
+        const SettingRow* row = bevelhost::findSettingRow(key);
+        if (!row || !(row->sources & bevelhost::kCommandLine) || !placed.insert(row->key).second) {
             std::cerr << argv[1] << ": '" << key << "' is no command-line setting, or twice\n";
             return 1;
         }
-        page << entry(*spec);
+        page << entry(*row);
     }
-    for (const SettingSpec& spec : bevelhost::settingTable()) {
-        if ((spec.sources & bevelhost::kCommandLine) && !placed.count(spec.key)) {
-            std::cerr << argv[1] << ": no place for --" << spec.key << "\n";
+    for (const SettingRow& row : bevelhost::settingTable()) {
+        if ((row.sources & bevelhost::kCommandLine) && !placed.count(row.key)) {
+            std::cerr << argv[1] << ": no place for --" << row.key << "\n";
             return 1;
         }
     }

@@ -12,10 +12,10 @@ namespace bevelrender {
 
 namespace {
 
-using bevelhost::SettingSpec;
+using bevelhost::SettingRow;
 using bevelhost::ValueKind;
 
-std::string optionName(const SettingSpec& spec) { return "--" + std::string(spec.key); }
+std::string optionName(const SettingRow& row) { return "--" + std::string(row.key); }
 
 // Each style with what it looks like raised and sunken.
 std::string styleList() {
@@ -30,12 +30,12 @@ std::string styleList() {
 }
 
 // The row's help with what it takes: its choices, its range.
-std::string helpText(const SettingSpec& spec) {
-    std::string help(spec.help);
-    if (spec.kind == ValueKind::Choice) help += "; one of " + bevelhost::choiceText(spec);
-    if (spec.kind == ValueKind::Style) help += ", by number or name: " + styleList();
-    if (spec.kind == ValueKind::Contour) help += "; presets: " + bevelhost::choiceText(spec);
-    if (const std::string range = bevelhost::rangeText(spec); !range.empty()) {
+std::string helpText(const SettingRow& row) {
+    std::string help(row.help);
+    if (row.kind == ValueKind::Choice) help += "; one of " + bevelhost::choiceText(row);
+    if (row.kind == ValueKind::Style) help += ", by number or name: " + styleList();
+    if (row.kind == ValueKind::Contour) help += "; presets: " + bevelhost::choiceText(row);
+    if (const std::string range = bevelhost::rangeText(row); !range.empty()) {
         help += " (" + range + ")";
     }
     return help;
@@ -77,40 +77,40 @@ void checkSource(const RawOptions& raw, Request& r) {
 }
 
 // The row's value as given, or its default; null for neither.
-std::optional<nlohmann::json> commandLineValue(const RawOptions& raw, const SettingSpec& spec) {
-    if (spec.kind == ValueKind::Flag) {
-        const auto f = raw.flags.find(spec.key);
+std::optional<nlohmann::json> commandLineValue(const RawOptions& raw, const SettingRow& row) {
+    if (row.kind == ValueKind::Flag) {
+        const auto f = raw.flags.find(row.key);
         if (f == raw.flags.end() || !f->second) return std::nullopt;
         return nlohmann::json(true);
     }
-    if (!given(raw, spec.key)) {
-        if (spec.apply || spec.defaultValue.empty()) return std::nullopt;
-        return nlohmann::json(std::string(spec.defaultValue));
+    if (!given(raw, row.key)) {
+        if (row.apply || row.defaultValue.empty()) return std::nullopt;
+        return nlohmann::json(std::string(row.defaultValue));
     }
-    const std::string& text = raw.text.find(spec.key)->second;
-    return nlohmann::json(spec.key == "text" ? unescaped(text) : text);
+    const std::string& text = raw.text.find(row.key)->second;
+    return nlohmann::json(row.key == "text" ? unescaped(text) : text);
 }
 
 // The galleries' rows, which only the command line has.
-void applyOwnRow(const SettingSpec& spec, const bevelhost::CheckedValue& v, Request& r) {
-    if (spec.key == "gallery") r.gallery = v.flag;
-    if (spec.key == "band-gallery") r.bandGallery = v.flag;
-    if (spec.key == "gloss-gallery") r.glossGallery = v.flag;
-    if (spec.key == "columns") r.galleryColumns = static_cast<int>(v.number);
+void applyOwnRow(const SettingRow& row, const bevelhost::CheckedValue& v, Request& r) {
+    if (row.key == "gallery") r.gallery = v.flag;
+    if (row.key == "band-gallery") r.bandGallery = v.flag;
+    if (row.key == "gloss-gallery") r.glossGallery = v.flag;
+    if (row.key == "columns") r.galleryColumns = static_cast<int>(v.number);
 }
 
 bevelhost::JobSettings checkedSettings(const RawOptions& raw, Request& r) {
     bevelhost::JobSettings job = bevelhost::defaultJobSettings(bevelhost::kCommandLine);
     if (!raw.input.empty()) job.shape = raw.input;
-    for (const SettingSpec& spec : bevelhost::settingTable()) {
-        if (!(spec.sources & bevelhost::kCommandLine)) continue;
-        const std::optional<nlohmann::json> value = commandLineValue(raw, spec);
+    for (const SettingRow& row : bevelhost::settingTable()) {
+        if (!(row.sources & bevelhost::kCommandLine)) continue;
+        const std::optional<nlohmann::json> value = commandLineValue(raw, row);
         if (!value) continue;
-        const bevelhost::SettingInput input{*value, true, optionName(spec)};
-        if (spec.apply) {
-            bevelhost::applySetting(spec, input, job);
+        const bevelhost::SettingInput input{*value, true, optionName(row)};
+        if (row.apply) {
+            bevelhost::applySetting(row, input, job);
         } else {
-            applyOwnRow(spec, bevelhost::checkSetting(spec, input), r);
+            applyOwnRow(row, bevelhost::checkSetting(row, input), r);
         }
     }
     bevelhost::refuseBothForms([&](std::string_view key) { return given(raw, key); }, true);
@@ -160,20 +160,20 @@ void defineOptions(CLI::App& app, RawOptions& raw) {
     std::map<std::string_view, CLI::Option*> options;
     options["input"] =
         app.add_option("input", raw.input, "An SVG or JSON shape file, or - for standard input");
-    for (const SettingSpec& spec : bevelhost::settingTable()) {
-        if (!(spec.sources & bevelhost::kCommandLine)) continue;
-        std::string name = optionName(spec);
-        if (spec.key == "output") name = "-o," + name;
+    for (const SettingRow& row : bevelhost::settingTable()) {
+        if (!(row.sources & bevelhost::kCommandLine)) continue;
+        std::string name = optionName(row);
+        if (row.key == "output") name = "-o," + name;
         CLI::Option* option = nullptr;
-        if (spec.kind == ValueKind::Flag) {
-            option = app.add_flag(name, raw.flags[std::string(spec.key)], helpText(spec));
+        if (row.kind == ValueKind::Flag) {
+            option = app.add_flag(name, raw.flags[std::string(row.key)], helpText(row));
         } else {
-            option = app.add_option(name, raw.text[std::string(spec.key)], helpText(spec))
-                         ->each(noteGiven(raw, optionName(spec)));
-            option->type_name(std::string(spec.valueName));
-            if (!spec.defaultValue.empty()) option->default_str(std::string(spec.defaultValue));
+            option = app.add_option(name, raw.text[std::string(row.key)], helpText(row))
+                         ->each(noteGiven(raw, optionName(row)));
+            option->type_name(std::string(row.valueName));
+            if (!row.defaultValue.empty()) option->default_str(std::string(row.defaultValue));
         }
-        options[spec.key] = option;
+        options[row.key] = option;
     }
     // One source; and a picture is sized by its scale or by the size it fits.
     const std::vector<CLI::Option*> sources{options["input"], options["text"], options["shape"],

@@ -82,19 +82,19 @@ double finiteNumber(const SettingInput& in) {
     return *d;
 }
 
-bool inRange(double d, const SettingSpec& spec) {
-    return (spec.aboveLow ? d > spec.low : d >= spec.low) && d <= spec.high;
+bool inRange(double d, const SettingRow& row) {
+    return (row.aboveLow ? d > row.low : d >= row.low) && d <= row.high;
 }
 
-double numberInRange(const SettingSpec& spec, const SettingInput& in, double d) {
-    if (!inRange(d, spec)) refuse(in, "must be " + rangeText(spec) + ", not " + shortNumber(d));
+double numberInRange(const SettingRow& row, const SettingInput& in, double d) {
+    if (!inRange(d, row)) refuse(in, "must be " + rangeText(row) + ", not " + shortNumber(d));
     return d;
 }
 
-double wholeNumber(const SettingSpec& spec, const SettingInput& in) {
+double wholeNumber(const SettingRow& row, const SettingInput& in) {
     const double d = finiteNumber(in);
     if (d != std::floor(d)) refuse(in, "must be a whole number, not " + shortNumber(d));
-    return numberInRange(spec, in, d);
+    return numberInRange(row, in, d);
 }
 
 // The library takes its light angles as floats: a value beyond their range
@@ -108,10 +108,10 @@ double angle(const SettingInput& in) {
     return d;
 }
 
-std::string choice(const SettingSpec& spec, const SettingInput& in) {
-    const std::string wanted = choiceText(spec);
+std::string choice(const SettingRow& row, const SettingInput& in) {
+    const std::string wanted = choiceText(row);
     const std::string text = textOf(in, wanted);
-    for (const auto& list : {spec.choices, spec.aliases}) {
+    for (const auto& list : {row.choices, row.aliases}) {
         for (std::string_view c : list) {
             if (c == text) return text;
         }
@@ -174,7 +174,7 @@ CanvasSize canvas(const SettingInput& in) {
         w = canvasSide(in.value[0]);
         h = canvasSide(in.value[1]);
     }
-    if (!w || !h) refuseValue(in, "WIDTHxHEIGHT, " + rangeText(*findSettingSpec("canvas")));
+    if (!w || !h) refuseValue(in, "WIDTHxHEIGHT, " + rangeText(*findSettingRow("canvas")));
     return {*w, *h};
 }
 
@@ -252,7 +252,7 @@ std::string subjectOf(std::string_view key, bool commandLine) {
     return commandLine ? "--" + std::string(key) : "setting \"" + std::string(key) + "\"";
 }
 
-using S = SettingSpec;
+using S = SettingRow;
 using K = ValueKind;
 
 #define BEVEL_SET(member) [](const CheckedValue& v, JobSettings& s) { s.member; }
@@ -634,7 +634,7 @@ float azimuthOfAngle(double angleDegrees) { return static_cast<float>(180.0 - an
 float tiltOfAltitude(double altitudeDegrees) { return static_cast<float>(90.0 - altitudeDegrees); }
 
 void refuseBothForms(const std::function<bool(std::string_view key)>& given, bool commandLine) {
-    for (const SettingSpec& s : kTable) {
+    for (const SettingRow& s : kTable) {
         if (s.sameAs.empty() || !given(s.key) || !given(s.sameAs)) continue;
         throw SettingsError(subjectOf(s.key, commandLine) + " and " +
                             subjectOf(s.sameAs, commandLine) +
@@ -642,18 +642,18 @@ void refuseBothForms(const std::function<bool(std::string_view key)>& given, boo
     }
 }
 
-std::span<const SettingSpec> settingTable() { return kTable; }
+std::span<const SettingRow> settingTable() { return kTable; }
 
-const SettingSpec* findSettingSpec(std::string_view key) {
-    for (const SettingSpec& s : kTable) {
+const SettingRow* findSettingRow(std::string_view key) {
+    for (const SettingRow& s : kTable) {
         if (s.key == key) return &s;
     }
     return nullptr;
 }
 
-CheckedValue checkSetting(const SettingSpec& spec, const SettingInput& in) {
+CheckedValue checkSetting(const SettingRow& row, const SettingInput& in) {
     CheckedValue c;
-    switch (spec.kind) {
+    switch (row.kind) {
         case K::Text:
             c.text = textOf(in, "a string");
             if (c.text.empty()) refuse(in, "is empty");
@@ -662,10 +662,10 @@ CheckedValue checkSetting(const SettingSpec& spec, const SettingInput& in) {
             c.text = textOf(in, "a string");
             break;
         case K::Number:
-            c.number = numberInRange(spec, in, finiteNumber(in));
+            c.number = numberInRange(row, in, finiteNumber(in));
             break;
         case K::Whole:
-            c.number = wholeNumber(spec, in);
+            c.number = wholeNumber(row, in);
             break;
         case K::Angle:
             c.number = angle(in);
@@ -675,7 +675,7 @@ CheckedValue checkSetting(const SettingSpec& spec, const SettingInput& in) {
             c.flag = in.value.get<bool>();
             break;
         case K::Choice:
-            c.text = choice(spec, in);
+            c.text = choice(row, in);
             break;
         case K::Colour:
             c.colour = colour(in, textOf(in, "a CSS colour"));
@@ -697,20 +697,20 @@ CheckedValue checkSetting(const SettingSpec& spec, const SettingInput& in) {
     return c;
 }
 
-std::string rangeText(const SettingSpec& spec) {
-    if (spec.kind == K::Canvas) return "each side 1 to " + std::to_string(kMaxCanvasSide);
-    if (spec.kind != K::Number && spec.kind != K::Whole) return {};
-    const std::string low = shortNumber(spec.low);
-    if (spec.high == kNoLimit) return (spec.aboveLow ? "above " : "at least ") + low;
-    const std::string high = shortNumber(spec.high);
-    return spec.aboveLow ? "above " + low + " and at most " + high : low + " to " + high;
+std::string rangeText(const SettingRow& row) {
+    if (row.kind == K::Canvas) return "each side 1 to " + std::to_string(kMaxCanvasSide);
+    if (row.kind != K::Number && row.kind != K::Whole) return {};
+    const std::string low = shortNumber(row.low);
+    if (row.high == kNoLimit) return (row.aboveLow ? "above " : "at least ") + low;
+    const std::string high = shortNumber(row.high);
+    return row.aboveLow ? "above " + low + " and at most " + high : low + " to " + high;
 }
 
-std::string choiceText(const SettingSpec& spec) {
+std::string choiceText(const SettingRow& row) {
     std::string text;
-    for (size_t i = 0; i < spec.choices.size(); ++i) {
-        if (i) text += i + 1 == spec.choices.size() ? " or " : ", ";
-        text += spec.choices[i];
+    for (size_t i = 0; i < row.choices.size(); ++i) {
+        if (i) text += i + 1 == row.choices.size() ? " or " : ", ";
+        text += row.choices[i];
     }
     return text;
 }
@@ -741,7 +741,7 @@ json contourCurvesJson() {
 
 json settingTableJson(unsigned source) {
     json rows = json::array();
-    for (const SettingSpec& s : kTable) {
+    for (const SettingRow& s : kTable) {
         if (!(s.sources & source)) continue;
         json row{{"key", s.key}, {"kind", kindName(s.kind)}};
         if (!s.defaultValue.empty() && !s.defaultOnCommandLineOnly) row["default"] = s.defaultValue;

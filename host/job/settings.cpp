@@ -83,18 +83,18 @@ ShapeFile loadShape(const json& v, double tolerance) {
 JobSettings defaultJobSettings(unsigned source) {
     JobSettings s;
     const json none;
-    for (const SettingSpec& spec : settingTable()) {
-        const bool applies = spec.apply && (spec.sources & source) &&
-                             (source == kCommandLine || !spec.defaultOnCommandLineOnly);
-        if (!applies || spec.defaultValue.empty()) continue;
-        const json text = std::string(spec.defaultValue);
-        spec.apply(checkSetting(spec, {text, true, "default of " + std::string(spec.key)}), s);
+    for (const SettingRow& row : settingTable()) {
+        const bool applies = row.apply && (row.sources & source) &&
+                             (source == kCommandLine || !row.defaultOnCommandLineOnly);
+        if (!applies || row.defaultValue.empty()) continue;
+        const json text = std::string(row.defaultValue);
+        row.apply(checkSetting(row, {text, true, "default of " + std::string(row.key)}), s);
     }
     return s;
 }
 
-void applySetting(const SettingSpec& spec, const SettingInput& input, JobSettings& settings) {
-    spec.apply(checkSetting(spec, input), settings);
+void applySetting(const SettingRow& row, const SettingInput& input, JobSettings& settings) {
+    row.apply(checkSetting(row, input), settings);
 }
 
 JobSettings readJobSettings(const json& settings, unsigned source) {
@@ -103,12 +103,12 @@ JobSettings readJobSettings(const json& settings, unsigned source) {
     int sources = 0;
     for (const auto& [key, value] : settings.items()) {
         if (value.is_null()) continue;
-        const SettingSpec* spec = findSettingSpec(key);
-        if (!spec || !spec->apply || !(spec->sources & source)) {
+        const SettingRow* row = findSettingRow(key);
+        if (!row || !row->apply || !(row->sources & source)) {
             throw SettingsError("unknown setting \"" + shortText(key) +
                                 "\"; known: " + knownKeys(source));
         }
-        applySetting(*spec, {value, false, "setting \"" + key + "\""}, s);
+        applySetting(*row, {value, false, "setting \"" + key + "\""}, s);
         sources += key == "text" || key == "demo" || key == "shape";
     }
     if (sources != 1) throw SettingsError("give one of \"text\", \"demo\" or \"shape\"");
@@ -177,7 +177,7 @@ json parseSettingsText(std::string_view text) {
 
 std::vector<std::string_view> settingNames(unsigned source) {
     std::vector<std::string_view> names;
-    for (const SettingSpec& s : settingTable()) {
+    for (const SettingRow& s : settingTable()) {
         if (s.apply && (s.sources & source)) names.push_back(s.key);
     }
     return names;

@@ -27,7 +27,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using bevelhost::SettingSpec;
+using bevelhost::SettingRow;
 using bevelhost::ValueKind;
 using nlohmann::json;
 
@@ -47,58 +47,56 @@ std::string exactText(double d) {
     return text;
 }
 
-Case numberCase(const SettingSpec& spec, double d) {
-    return {std::string(spec.key), exactText(d), d};
-}
+Case numberCase(const SettingRow& row, double d) { return {std::string(row.key), exactText(d), d}; }
 
-Case textCase(const SettingSpec& spec, const std::string& text) {
+Case textCase(const SettingRow& row, const std::string& text) {
     const std::optional<double> d = bevelhost::parseNumber(text);
-    return {std::string(spec.key), text, d ? json(*d) : json(text)};
+    return {std::string(row.key), text, d ? json(*d) : json(text)};
 }
 
 // Values no number row takes: not finite, beyond floats, not a number.
-void addNotNumbers(const SettingSpec& spec, std::vector<Case>& cases) {
+void addNotNumbers(const SettingRow& row, std::vector<Case>& cases) {
     for (const char* t : {"nan", "inf", "-inf", "1e39", "-1e39", "abc", "", "12px"}) {
-        cases.push_back(textCase(spec, t));
+        cases.push_back(textCase(row, t));
     }
 }
 
-void addRangeEdges(const SettingSpec& spec, std::vector<Case>& cases) {
+void addRangeEdges(const SettingRow& row, std::vector<Case>& cases) {
     const double inf = std::numeric_limits<double>::infinity();
-    const double low = spec.aboveLow ? std::nextafter(spec.low, inf) : spec.low;
-    cases.push_back(numberCase(spec, low));
-    cases.push_back(numberCase(spec, spec.aboveLow ? spec.low : std::nextafter(spec.low, -inf)));
-    cases.push_back(numberCase(spec, spec.low - 1));
-    if (std::isfinite(spec.high)) {
-        cases.push_back(numberCase(spec, spec.high));
-        cases.push_back(numberCase(spec, std::nextafter(spec.high, inf)));
-        cases.push_back(numberCase(spec, spec.high + 1));
-        cases.push_back(numberCase(spec, (low + spec.high) / 2));
+    const double low = row.aboveLow ? std::nextafter(row.low, inf) : row.low;
+    cases.push_back(numberCase(row, low));
+    cases.push_back(numberCase(row, row.aboveLow ? row.low : std::nextafter(row.low, -inf)));
+    cases.push_back(numberCase(row, row.low - 1));
+    if (std::isfinite(row.high)) {
+        cases.push_back(numberCase(row, row.high));
+        cases.push_back(numberCase(row, std::nextafter(row.high, inf)));
+        cases.push_back(numberCase(row, row.high + 1));
+        cases.push_back(numberCase(row, (low + row.high) / 2));
     } else {
-        cases.push_back(numberCase(spec, spec.low + 1000));
+        cases.push_back(numberCase(row, row.low + 1000));
     }
-    if (spec.kind == ValueKind::Whole) cases.push_back(numberCase(spec, spec.low + 0.5));
-    addNotNumbers(spec, cases);
+    if (row.kind == ValueKind::Whole) cases.push_back(numberCase(row, row.low + 0.5));
+    addNotNumbers(row, cases);
 }
 
 // The edge values of the row's kind, and a few of its own.
-std::vector<Case> edgeCases(const SettingSpec& spec) {
+std::vector<Case> edgeCases(const SettingRow& row) {
     std::vector<Case> cases;
     const auto add = [&](std::initializer_list<const char*> texts) {
-        for (const char* t : texts) cases.push_back(textCase(spec, t));
+        for (const char* t : texts) cases.push_back(textCase(row, t));
     };
-    switch (spec.kind) {
+    switch (row.kind) {
         case ValueKind::Number:
         case ValueKind::Whole:
-            addRangeEdges(spec, cases);
+            addRangeEdges(row, cases);
             break;
         case ValueKind::Angle:
             add({"0", "-720", "3.4e38", "-3.4e38", "3.5e38"});
-            addNotNumbers(spec, cases);
+            addNotNumbers(row, cases);
             break;
         case ValueKind::Choice:
-            for (std::string_view c : spec.choices) add({std::string(c).c_str()});
-            for (std::string_view c : spec.aliases) add({std::string(c).c_str()});
+            for (std::string_view c : row.choices) add({std::string(c).c_str()});
+            for (std::string_view c : row.aliases) add({std::string(c).c_str()});
             add({"nope", "", "5", "INNER", " left"});
             break;
         case ValueKind::Colour:
@@ -115,7 +113,7 @@ std::vector<Case> edgeCases(const SettingSpec& spec) {
             add({"#e0d8c0", "transparent", "missing.png", "nope", ""});
             break;
         case ValueKind::Contour:
-            for (std::string_view c : spec.choices) add({std::string(c).c_str()});
+            for (std::string_view c : row.choices) add({std::string(c).c_str()});
             add({"0,0;255,255", "0,0; 128,255 ;255,0", "0,0", "0,0;0,9", "0,0;256,1", "nope", "",
                  "1,2,3;4,5"});
             break;
@@ -123,7 +121,7 @@ std::vector<Case> edgeCases(const SettingSpec& spec) {
             add({"Hi", ""});
             break;
         case ValueKind::Path:
-            if (spec.key != "output") add({"some-name"});
+            if (row.key != "output") add({"some-name"});
             break;
         case ValueKind::Shape:
             add({"missing.json"});
@@ -136,13 +134,13 @@ std::vector<Case> edgeCases(const SettingSpec& spec) {
 
 std::vector<Case> allCases() {
     std::vector<Case> cases;
-    for (const SettingSpec& spec : bevelhost::settingTable()) {
+    for (const SettingRow& row : bevelhost::settingTable()) {
         const unsigned both = bevelhost::kCommandLine | bevelhost::kBatch;
-        if (!spec.apply || (spec.sources & both) != both) continue;
-        for (Case& c : edgeCases(spec)) cases.push_back(std::move(c));
+        if (!row.apply || (row.sources & both) != both) continue;
+        for (Case& c : edgeCases(row)) cases.push_back(std::move(c));
     }
     // A few by hand: the output's own refusals, and a text source.
-    const SettingSpec& output = *bevelhost::findSettingSpec("output");
+    const SettingRow& output = *bevelhost::findSettingRow("output");
     cases.push_back(textCase(output, "picture.jpg"));
     cases.push_back(textCase(output, "/"));
     return cases;
@@ -220,13 +218,13 @@ TEST_F(SettingsParity, BothTakeAndRefuseEveryValueAlike) {
         const bool taken = cli.rfind("--output '" + std::string(kRefusedOutput) + "'", 0) == 0;
         ++(taken ? accepted : refused)[c.key];
     }
-    for (const SettingSpec& spec : bevelhost::settingTable()) {
+    for (const SettingRow& row : bevelhost::settingTable()) {
         const unsigned both = bevelhost::kCommandLine | bevelhost::kBatch;
-        const bool compared = spec.apply && (spec.sources & both) == both &&
-                              spec.kind != ValueKind::Flag && spec.kind != ValueKind::Path;
-        if (!compared || spec.kind == ValueKind::Shape) continue;
-        EXPECT_GT(accepted[std::string(spec.key)], 0) << spec.key;
-        EXPECT_GT(refused[std::string(spec.key)], 0) << spec.key;
+        const bool compared = row.apply && (row.sources & both) == both &&
+                              row.kind != ValueKind::Flag && row.kind != ValueKind::Path;
+        if (!compared || row.kind == ValueKind::Shape) continue;
+        EXPECT_GT(accepted[std::string(row.key)], 0) << row.key;
+        EXPECT_GT(refused[std::string(row.key)], 0) << row.key;
     }
 }
 
@@ -250,10 +248,10 @@ TEST_F(SettingsParity, ValuesOnceTakenByOneAloneAreRefusedByBoth) {
 // and a batch line refuse them with one message.
 TEST_F(SettingsParity, BothFormsOfOneSettingAreRefusedAlike) {
     int pairs = 0;
-    for (const SettingSpec& spec : bevelhost::settingTable()) {
-        if (spec.sameAs.empty()) continue;
+    for (const SettingRow& row : bevelhost::settingTable()) {
+        if (row.sameAs.empty()) continue;
         ++pairs;
-        const std::string key(spec.key), other(spec.sameAs);
+        const std::string key(row.key), other(row.sameAs);
         const std::string cli = hosttest::runIn(dir_, BEVEL_RENDER_PATH,
                                                 {"--demo", "star", "--" + key, "10", "--" + other,
                                                  "10", "-o", kRefusedOutput})

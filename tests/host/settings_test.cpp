@@ -249,21 +249,21 @@ TEST(Settings, TableDefaultsAreTheStructuresDefaults) {
 // Every choice of a row is one its applier knows, and a row's default
 // passes its own check.
 TEST(Settings, EveryRowTakesItsChoicesAndDefault) {
-    for (const bevelhost::SettingSpec& spec : bevelhost::settingTable()) {
+    for (const bevelhost::SettingRow& row : bevelhost::settingTable()) {
         std::vector<std::string> values;
-        for (std::string_view c : spec.choices) values.emplace_back(c);
-        for (std::string_view c : spec.aliases) values.emplace_back(c);
-        if (!spec.defaultValue.empty()) values.emplace_back(spec.defaultValue);
+        for (std::string_view c : row.choices) values.emplace_back(c);
+        for (std::string_view c : row.aliases) values.emplace_back(c);
+        if (!row.defaultValue.empty()) values.emplace_back(row.defaultValue);
         for (const std::string& v : values) {
             const json value = v;
             bevelhost::JobSettings job;
             EXPECT_NO_THROW({
                 const bevelhost::CheckedValue checked =
-                    bevelhost::checkSetting(spec, {value, true, std::string(spec.key)});
-                if (spec.apply) spec.apply(checked, job);
-            }) << spec.key
+                    bevelhost::checkSetting(row, {value, true, std::string(row.key)});
+                if (row.apply) row.apply(checked, job);
+            }) << row.key
                << " " << v;
-            if (spec.key == "demo") {
+            if (row.key == "demo") {
                 EXPECT_TRUE(bevelhost::demoShape(v)) << v;
             }
         }

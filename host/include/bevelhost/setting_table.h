@@ -50,7 +50,7 @@ struct CheckedValue {
 
 using ApplySetting = void (*)(const CheckedValue& value, JobSettings& settings);
 
-struct SettingSpec {
+struct SettingRow {
     std::string_view key;
     ValueKind kind;
     unsigned sources;
@@ -80,15 +80,15 @@ float azimuthOfAngle(double angleDegrees);
 float tiltOfAltitude(double altitudeDegrees);
 
 // Throws SettingsError when a row and the row it gives another way
-// (SettingSpec::sameAs) are both given; `given` says whether a key was,
+// (SettingRow::sameAs) are both given; `given` says whether a key was,
 // `commandLine` names them as options rather than settings.
 void refuseBothForms(const std::function<bool(std::string_view key)>& given, bool commandLine);
 
 // The table, in --help's order.
-std::span<const SettingSpec> settingTable();
+std::span<const SettingRow> settingTable();
 
 // The row of `key`, or null.
-const SettingSpec* findSettingSpec(std::string_view key);
+const SettingRow* findSettingRow(std::string_view key);
 
 // A value as it arrives: a JSON value, or the text of a command-line
 // option (then numbers, styles and canvases are read from the text).
@@ -100,14 +100,14 @@ struct SettingInput {
 };
 
 // The check of the row's kind.  Throws SettingsError "<subject> must be ...".
-CheckedValue checkSetting(const SettingSpec& spec, const SettingInput& input);
+CheckedValue checkSetting(const SettingRow& row, const SettingInput& input);
 
 // "1 to 16", "above 0 and at most 16384", "at least 1", a canvas's "each
 // side 1 to 16384": the row's range in words; empty for a row without one.
-std::string rangeText(const SettingSpec& spec);
+std::string rangeText(const SettingRow& row);
 
 // "a, b or c": the row's choices in words.
-std::string choiceText(const SettingSpec& spec);
+std::string choiceText(const SettingRow& row);
 
 // The rows a source takes, as JSON for the page's controls and Python's
 // stubs: [{"key", "kind", "default", "low", "high", "above-low", "choices"}]

@@ -46,11 +46,11 @@ struct RenderJob {
 // The table's defaults, for the rows `source` takes.
 JobSettings defaultJobSettings(unsigned source);
 
-struct SettingSpec;   // setting_table.h
+struct SettingRow;    // setting_table.h
 struct SettingInput;  // setting_table.h
 
 // Checks the value by its row's kind and stores it.  Throws SettingsError.
-void applySetting(const SettingSpec& spec, const SettingInput& input, JobSettings& settings);
+void applySetting(const SettingRow& row, const SettingInput& input, JobSettings& settings);
 
 // Throws SettingsError naming the key.  `source` is the one front end whose
 // keys are taken (kBatch, kPython or kPage).
