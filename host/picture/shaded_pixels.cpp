@@ -11,22 +11,20 @@ namespace bevelhost {
 
 namespace {
 
+bool bandWritten(const uint8_t* sample) {
+    return (sample[2] & kOpenFlag) && positionOf(sample) != kUnwrittenPosition;
+}
+
 // What a sample shows: its intensity where the band wrote it, the face
 // where it lies in the painted region otherwise, nothing outside.
 int sampleKey(const uint8_t* sample) {
-    const uint8_t flags = sample[2];
-    if (!(flags & kInsideFlag)) return ShadeTable::kNoSample;
-    const bool band = (flags & kOpenFlag) && positionOf(sample) != kUnwrittenPosition;
-    return band ? sample[3] : ShadeTable::kFaceSample;
+    if (!(sample[2] & kInsideFlag)) return ShadeTable::kNoSample;
+    return bandWritten(sample) ? sample[3] : ShadeTable::kFaceSample;
 }
 
 // Whether a sample lies in the painted region but outside the outline.
 bool outsideOutline(const uint8_t* sample, bool marked) {
     return marked && (sample[2] & (kInsideFlag | kOutlineFlag)) == kInsideFlag;
-}
-
-bool bandWritten(const uint8_t* sample) {
-    return (sample[2] & kOpenFlag) && positionOf(sample) != kUnwrittenPosition;
 }
 
 // The light of the samples outside the outline, summed.
@@ -91,6 +89,35 @@ bool uniform(const uint8_t* block, int samples, size_t stride) {
     return true;
 }
 
+// Every sample of a pixel's block: those outside the outline summed into
+// `beyond`, the others handed to `inside`.
+template <typename Inside>
+void walkSamples(const uint8_t* block, int s, size_t stride, bool marked, const ShadeTable& shades,
+                 OutsideSums& beyond, Inside&& inside) {
+    for (int sy = 0; sy < s; ++sy, block += stride) {
+        for (int sx = 0; sx < s; ++sx) {
+            const uint8_t* sample = block + sx * 4;
+            if (outsideOutline(sample, marked)) {
+                beyond.add(sample, shades);
+            } else {
+                inside(sample);
+            }
+        }
+    }
+}
+
+// Whether the pixel shows anything of its `inside` samples and the ones
+// beyond the outline; if so it is the shape's, with the light beyond kept.
+bool ownsPixel(uint32_t inside, const OutsideSums& beyond, uint8_t& mine,
+               ShadedPixels::Outside* light) {
+    if (inside + beyond.samples == 0) return false;
+    mine = 1;
+    if (light) {
+        *light = beyond.samples ? beyond.share(inside + beyond.samples) : ShadedPixels::Outside{};
+    }
+    return true;
+}
+
 // A pixel of differing samples of an opaque table: their colours summed in
 // lanes.
 void averageOpaque(const uint8_t* block, int s, size_t stride, const ShadeTable& shades,
@@ -98,21 +125,10 @@ void averageOpaque(const uint8_t* block, int s, size_t stride, const ShadeTable&
     // At most 16 x 16 samples of at most 255: no lane overflows.
     uint64_t sum = 0;
     OutsideSums beyond;
-    for (int sy = 0; sy < s; ++sy, block += stride) {
-        for (int sx = 0; sx < s; ++sx) {
-            const uint8_t* sample = block + sx * 4;
-            if (outsideOutline(sample, marked)) {
-                beyond.add(sample, shades);
-            } else {
-                sum += shades.lanes(sampleKey(sample));
-            }
-        }
-    }
+    walkSamples(block, s, stride, marked, shades, beyond,
+                [&](const uint8_t* sample) { sum += shades.lanes(sampleKey(sample)); });
     const auto count = static_cast<uint32_t>(sum >> 48);
-    if (count + beyond.samples == 0) return;
-    mine = 1;
-    if (light)
-        *light = beyond.samples ? beyond.share(count + beyond.samples) : ShadedPixels::Outside{};
+    if (!ownsPixel(count, beyond, mine, light)) return;
     if (count == 0) {
         out = shades.face();
         return;
@@ -130,22 +146,10 @@ void averageWithAlpha(const uint8_t* block, int s, size_t stride, const ShadeTab
                       bool marked, Rgb& out, uint8_t& mine, ShadedPixels::Outside* light) {
     AlphaSums inside;
     OutsideSums beyond;
-    for (int sy = 0; sy < s; ++sy, block += stride) {
-        for (int sx = 0; sx < s; ++sx) {
-            const uint8_t* sample = block + sx * 4;
-            if (outsideOutline(sample, marked)) {
-                beyond.add(sample, shades);
-            } else if (const Rgb* c = shades.sample(sampleKey(sample))) {
-                inside.add(*c);
-            }
-        }
-    }
-    if (inside.samples + beyond.samples == 0) return;
-    mine = 1;
-    if (light) {
-        *light = beyond.samples ? beyond.share(inside.samples + beyond.samples)
-                                : ShadedPixels::Outside{};
-    }
+    walkSamples(block, s, stride, marked, shades, beyond, [&](const uint8_t* sample) {
+        if (const Rgb* c = shades.sample(sampleKey(sample))) inside.add(*c);
+    });
+    if (!ownsPixel(inside.samples, beyond, mine, light)) return;
     out = inside.samples ? inside.average() : shades.face();
 }
 
