@@ -1,11 +1,12 @@
 # Installs the library and the host from a build tree into a fresh prefix
-# and builds and runs a C++ application against the installed tree alone,
+# and builds and runs a C++ application, and a C one on the C entry point
+# (Bevel::bevelhost_c), against the installed tree alone,
 # through find_package(Bevel COMPONENTS bevelhost).  Also checks that every
 # installed header includes only installed headers, and that a prefix with
 # the library alone refuses the component.
 #
 # Variables: BUILD_DIR, WORK_DIR, CONFIG, CONSUMER_DIR, GENERATOR,
-# CXX_COMPILER, LIBDIR, INCLUDEDIR.
+# CXX_COMPILER, C_COMPILER, LIBDIR, INCLUDEDIR.
 
 function(run)
   execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE rc
@@ -34,6 +35,7 @@ install_components(${prefix} bevel bevelhost)
 
 set(package_dir ${prefix}/${LIBDIR}/cmake/Bevel)
 foreach(file ${LIBDIR}/libbevelhost.a ${LIBDIR}/libbevelhost_png.a
+             ${LIBDIR}/libbevelhost_c.so ${INCLUDEDIR}/bevelhost.h
              ${INCLUDEDIR}/bevelhost/render.h ${LIBDIR}/cmake/Bevel/BevelHostTargets.cmake
              ${LIBDIR}/cmake/Bevel/BevelHostComponent.cmake)
   if(NOT EXISTS ${prefix}/${file})
@@ -54,7 +56,7 @@ foreach(header ${headers})
   endforeach()
 endforeach()
 
-set(configure_args -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
+set(configure_args -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_C_COMPILER=${C_COMPILER})
 run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/consumer ${configure_args}
     -DCMAKE_PREFIX_PATH=${prefix})
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/consumer)
@@ -62,6 +64,12 @@ run(${WORK_DIR}/consumer/render_star)
 message(STATUS "render_star: ${run_output}")
 if(NOT EXISTS ${WORK_DIR}/star.png)
   message(FATAL_ERROR "the installed host wrote no picture")
+endif()
+run(${WORK_DIR}/consumer/render_c)
+message(STATUS "render_c: ${run_output}")
+file(READ ${WORK_DIR}/star_c.png signature LIMIT 8 HEX)
+if(NOT signature STREQUAL "89504e470d0a1a0a")
+  message(FATAL_ERROR "the installed C entry point wrote no PNG")
 endif()
 
 # The library alone is a whole package, but without the host.
