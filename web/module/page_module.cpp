@@ -1,9 +1,10 @@
-// The page's WebAssembly module: the host's render from one settings object
-// in the host's settings form (bevel-render's option names, as --batch lines
-// take them), so that the page and the command give the same picture for the
-// same settings.  The page sets text itself and sends it as "shape" path
-// data, and SVG files as the element trees its browser parsed them into.  One
-// render at a time: the page runs it in a worker.
+// The WebAssembly module of the npm package bevel-wasm, which the page runs
+// on: the host's render from one settings object in the host's settings form
+// (bevel-render's option names, as --batch lines take them), so that the
+// package, the page and the command give the same picture for the same
+// settings.  The package sets text itself and sends it as "shape" path data;
+// the page sends SVG files as the element trees its browser parsed them into.
+// One render at a time: the page runs it in a worker.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>

@@ -7,7 +7,7 @@
     const $ = (id) => document.getElementById(id);
     const canvas = $('preview');
     const status = $('status');
-    const worker = new Worker('render_worker.js');
+    const worker = new Worker('render_worker.js', {type: 'module'});
     const dial = new BevelLightDial($('dial'), (light) => {
         $('angle').value = light.angle;
         $('altitude').value = light.altitude;
