@@ -23,3 +23,13 @@ set_tests_properties("page in headless chromium" PROPERTIES
   FIXTURES_REQUIRED bevel_native_render
   TIMEOUT 300
   ENVIRONMENT "BEVEL_PAGE_SITE=${BEVEL_PAGE_SITE};BEVEL_PAGE_OUT=${CMAKE_CURRENT_BINARY_DIR}/test-output;BEVEL_NATIVE_RENDER=${BEVEL_NATIVE_RENDER};BEVEL_CHROMIUM=${BEVEL_CHROMIUM};BEVEL_PAGE_NODE_MODULES=${BEVEL_PAGE_NPM}/node_modules;BEVEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+
+# The npm package's tarball installed offline into a scratch project, then
+# rendering in node and in Chromium, against the same native bevel-render.
+add_test(NAME "npm package in node and headless chromium"
+         COMMAND ${BEVEL_NODE} --test --test-reporter=tap
+                 ${CMAKE_CURRENT_SOURCE_DIR}/tests/package_test.js)
+set_tests_properties("npm package in node and headless chromium" PROPERTIES
+  FIXTURES_REQUIRED bevel_native_render
+  TIMEOUT 300
+  ENVIRONMENT "BEVEL_WASM_TARBALL=${BEVEL_WASM_TARBALL};BEVEL_PACKAGE_OUT=${CMAKE_CURRENT_BINARY_DIR}/package-test;BEVEL_NATIVE_RENDER=${BEVEL_NATIVE_RENDER};BEVEL_CHROMIUM=${BEVEL_CHROMIUM};BEVEL_PAGE_NODE_MODULES=${BEVEL_PAGE_NPM}/node_modules;BEVEL_NPM=${BEVEL_NPM};BEVEL_VERSION=${PROJECT_VERSION}")
