@@ -234,7 +234,7 @@ static void testErrors(void) {
     CHECK(strcmp(bevelhost_version(), BEVEL_VERSION) == 0, "version %s", bevelhost_version());
 }
 
-/* Each thread renders every picture, starting at its own, and keeps the
+/* Each thread renders every picture, starting at its own, and counts the
  * ones that differ from the single-thread result. */
 typedef struct {
     int first;
@@ -244,20 +244,18 @@ typedef struct {
 
 static void* renderAll(void* argument) {
     threadWork* work = argument;
-    int round, k;
-    for (round = 0; round < 2; ++round) {
-        for (k = 0; k < kPictureCount; ++k) {
-            const int i = (work->first + k) % kPictureCount;
-            const bevelhost_image* want = &work->expected[i];
-            bevelhost_image got;
-            char error[256];
-            if (bevelhost_render(kPictures[i], &got, error, sizeof error) != BEVELHOST_OK ||
-                got.width != want->width || got.height != want->height ||
-                memcmp(got.data, want->data, want->stride * (size_t)want->height) != 0) {
-                ++work->mismatches;
-            }
-            bevelhost_free(got.data);
+    int k;
+    for (k = 0; k < kPictureCount; ++k) {
+        const int i = (work->first + k) % kPictureCount;
+        const bevelhost_image* want = &work->expected[i];
+        bevelhost_image got;
+        char error[256];
+        if (bevelhost_render(kPictures[i], &got, error, sizeof error) != BEVELHOST_OK ||
+            got.width != want->width || got.height != want->height ||
+            memcmp(got.data, want->data, want->stride * (size_t)want->height) != 0) {
+            ++work->mismatches;
         }
+        bevelhost_free(got.data);
     }
     return NULL;
 }

@@ -6,6 +6,7 @@ import io
 import json
 import os
 import subprocess
+import sys
 
 import pytest
 from PIL import Image
@@ -117,3 +118,19 @@ def test_only_bevelhost_functions_are_exported():
     exported = {line.split()[-1] for line in out.splitlines() if line.split()[1] in "TDBRW"}
     assert exported == {"bevelhost_render", "bevelhost_render_png", "bevelhost_free", "bevelhost_version",
                         "bevelhost_setting_count", "bevelhost_setting_name"}
+
+
+def test_memory_running_out_is_a_status_not_a_crash():
+    # A 16384 x 16384 picture needs a gigabyte; the process gets less.
+    script = """
+import ctypes, os, resource
+lib = ctypes.CDLL(os.environ["BEVELHOST_C"])
+resource.setrlimit(resource.RLIMIT_AS, (768 << 20, 768 << 20))
+image, error = (ctypes.c_char * 64)(), ctypes.create_string_buffer(256)
+status = lib.bevelhost_render(b'{"shape": "M 0 0 H 16000 V 16000 H 0 Z", "canvas": [16384, 16384], "samples": 1}',
+                              image, error, len(error))
+print(status, error.value.decode())
+"""
+    run = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=60)
+    assert run.returncode == 0, run.stderr
+    assert run.stdout.strip() == "3 out of memory"
