@@ -96,7 +96,8 @@ before(() => {
     fs.rmSync(scratch, {recursive: true, force: true});
     fs.mkdirSync(scratch, {recursive: true});
     fs.writeFileSync(path.join(scratch, 'package.json'),
-                     JSON.stringify({name: 'bevel-wasm-scratch', version: '0.0.0', private: true}));
+                     JSON.stringify({name: 'bevel-wasm-scratch', version: '0.0.0', private: true, type: 'module'}));
+    fs.rmSync(path.join(outDir, 'npm-cache'), {recursive: true, force: true});
     for (const file of fs.readdirSync(fixtures)) fs.copyFileSync(path.join(fixtures, file), path.join(scratch, file));
     for (const [name, file] of Object.entries(kFonts)) fs.copyFileSync(file, path.join(scratch, name + '.ttf'));
     writeTile(path.join(scratch, 'tile.png'), path.join(scratch, 'tile.rgba'));
@@ -168,6 +169,19 @@ test('in node, refused settings throw BevelError with bevel-render\'s message', 
         assert.deepEqual(result, {error: c.error, bevelError: true}, c.name);
     }
     fs.writeFileSync(path.join(scratch, 'cases.json'), JSON.stringify(kCases));
+});
+
+test('the declarations type a TypeScript project\'s use and refuse wrong settings', () => {
+    const tsc = (file) => spawnSync(process.execPath,
+                                    [path.join(modules, 'typescript', 'bin', 'tsc'), '--noEmit', '--strict',
+                                     '--target', 'es2022', '--module', 'nodenext', '--moduleResolution', 'nodenext',
+                                     '--lib', 'es2022,dom', file], {cwd: scratch, encoding: 'utf8'});
+    const ok = tsc('types_ok.ts');
+    assert.equal(ok.status, 0, ok.stdout + ok.stderr);
+    const refused = tsc('types_refused.ts');
+    const errorLines = refused.stdout.split('\n').filter((l) => /error TS\d+/.test(l)).map((l) => l.match(/\((\d+),/)[1]);
+    assert.deepEqual(errorLines, ['4', '5', '6', '7'], refused.stdout);
+    assert.match(refused.stdout, /'bnad' does not exist in type 'Settings'/);
 });
 
 // --- in headless Chromium, the scratch project served on localhost ---
