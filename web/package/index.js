@@ -43,13 +43,15 @@ async function wasmBytes(source) {
 async function instantiate(options) {
     const bytes = await wasmBytes(options.wasm);
     const compiled = await WebAssembly.compile(bytes);
-    return createBevelWasm({
-        instantiateWasm(imports, receive) {
-            WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled));
-            return {};
-        },
-        print: () => {},
-        printErr: () => {},
+    return new Promise((resolve, reject) => {
+        createBevelWasm({
+            instantiateWasm(imports, receive) {
+                WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled), reject);
+                return {};
+            },
+            print: () => {},
+            printErr: () => {},
+        }).then(resolve, reject);
     });
 }
 
