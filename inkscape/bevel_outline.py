@@ -13,6 +13,7 @@ import subprocess
 from xml.sax.saxutils import quoteattr
 
 import inkex
+from lxml import etree
 
 SHAPES = (inkex.PathElement, inkex.Rectangle, inkex.Circle, inkex.Ellipse, inkex.Polygon,
           inkex.Polyline)
@@ -40,25 +41,29 @@ def selected_roots(selection):
     return [e for e in chosen if not any(id(a) in ids for a in e.ancestors())]
 
 
-# inkex's element.style and what uses it (specified_style) write the
-# attribute back in inkex's own text: properties are read from the
-# attributes here, so that the objects are left as they were.  (Their
-# transforms inkex rewrites on loading, to 6 digits: the output document's
-# values, which the outline uses too.)
+# inkex's element.get("transform") and .get("style"), element.transform,
+# .style and what uses them (composed_transform, specified_style) write the
+# attribute back in inkex's own text, which keeps 6 digits of a transform:
+# the attributes are read as lxml holds them here, so that the objects are
+# left as they were and the outline follows them at full precision.
+
+def raw(element, name):
+    return etree.ElementBase.get(element, name)
+
 
 def composed(element):
     """The transform from the element's user units to the root's."""
     t = inkex.Transform()
     while element is not None and not isinstance(element, inkex.SvgDocumentElement):
-        t = inkex.Transform(element.get("transform")) @ t
+        t = inkex.Transform(raw(element, "transform")) @ t
         element = element.getparent()
     return t
 
 
 def _own(element, name):
     """A property the element sets itself, in its style or as an attribute."""
-    style = inkex.Style(element.get("style") or "")
-    return style.get(name) if name in style else element.get(name)
+    style = inkex.Style(raw(element, "style") or "")
+    return style.get(name) if name in style else raw(element, name)
 
 
 def _inherited(element, name):
@@ -85,7 +90,7 @@ def _path_data(element):
     """The element's outline as path data, at full precision: a path's own
     `d`, or the shape's path (inkex's text form rounds to 6 digits)."""
     if isinstance(element, inkex.PathElement):
-        return element.get("d") or ""
+        return raw(element, "d") or ""
     return " ".join(seg.letter + " " + " ".join(_number(a) for a in seg.args)
                     for seg in element.path)
 
@@ -142,7 +147,7 @@ def _text_as_paths(document, texts, workdir):
             continue
         for element in [glyphs, *glyphs.descendants()]:
             if isinstance(element, inkex.PathElement) and not _hidden(element):
-                parts.append(Part(element.get("d") or "", composed(element),
+                parts.append(Part(raw(element, "d") or "", composed(element),
                                   _fill_rule(element)))
     return parts
 

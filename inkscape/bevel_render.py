@@ -32,10 +32,20 @@ IN_PIXELS = {"band", "soften"}
 CSS_PX_PER_INCH = 96.0
 
 
+def _default(param):
+    """The dialog's default as Inkscape gives it: an option group's first
+    option, any other parameter's text."""
+    if param.get("type") == "optiongroup":
+        first = param.find("inx:option", INX_NS)
+        return None if first is None else first.get("value")
+    return (param.text or "").strip()
+
+
 def dialog_parameters(inx=INX):
-    """(name, type) of every parameter in the dialog."""
+    """(name, type, default) of every parameter in the dialog."""
     tree = etree.parse(inx)
-    return [(p.get("name"), p.get("type")) for p in tree.iterfind(".//inx:param", INX_NS)]
+    return [(p.get("name"), p.get("type"), _default(p))
+            for p in tree.iterfind(".//inx:param", INX_NS)]
 
 
 ARGUMENT_TYPES = {"int": int, "float": float, "bool": inkex.Boolean, "color": inkex.Color}
@@ -57,20 +67,23 @@ def png_size(path):
 
 
 def set_transform(element, transform):
-    """At full precision: inkex's own text form keeps 6 digits."""
+    """At full precision: inkex's own text form (element.set) keeps 6 digits."""
     if transform == inkex.Transform():
         element.attrib.pop("transform", None)
     else:
-        element.set("transform", bevel_outline.matrix_text(transform))
+        element.attrib["transform"] = bevel_outline.matrix_text(transform)
 
 
 class Bevel(inkex.EffectExtension):
     """The effect: outline, picture, placement."""
 
     def add_arguments(self, pars):
-        for name, kind in dialog_parameters():
-            pars.add_argument("--" + name, dest=name.replace("-", "_"),
-                              type=ARGUMENT_TYPES.get(kind, str))
+        # Inkscape gives every parameter; a command line without some, such
+        # as a test's, gets the dialog's defaults.
+        for name, kind, default in dialog_parameters():
+            convert = ARGUMENT_TYPES.get(kind, str)
+            pars.add_argument("--" + name, dest=name.replace("-", "_"), type=convert,
+                              default=None if default is None else convert(default))
 
     def setting(self, name):
         return getattr(self.options, name.replace("-", "_"))
@@ -83,7 +96,7 @@ class Bevel(inkex.EffectExtension):
 
     def render_arguments(self, scale):
         arguments = []
-        for name, kind in dialog_parameters():
+        for name, kind, _ in dialog_parameters():
             value = self.setting(name)
             if name in OWN or value is None:
                 continue
@@ -101,10 +114,10 @@ class Bevel(inkex.EffectExtension):
         """How far, in picture pixels, the band may reach beyond the
         outline's bounding box: nothing inside it; outside, the band's width,
         up to the miter limit's length at a sharp corner, and a pixel."""
-        if self.setting("placement") in (None, "inner"):
+        if self.setting("placement") == "inner":
             return 0.0
-        band = float(self.setting("band") or 12) * scale
-        corner = float(self.setting("miter-limit") or 4) if self.setting("join") == "miter" else 1
+        band = float(self.setting("band")) * scale
+        corner = float(self.setting("miter-limit")) if self.setting("join") == "miter" else 1.0
         return band * max(1.0, corner) + 1.0
 
     def effect(self):
