@@ -30,6 +30,7 @@ OWN = {"tab", "resolution", "dpi", "result", "program"}
 # band looks the same at any resolution, and scaled to the picture's.
 IN_PIXELS = {"band", "soften"}
 CSS_PX_PER_INCH = 96.0
+SNAP = 1e-3  # of a pixel
 
 
 def _default(param):
@@ -139,7 +140,9 @@ class Bevel(inkex.EffectExtension):
         with tempfile.TemporaryDirectory(prefix="bevel-inkscape-") as workdir:
             parts, unread = bevel_outline.collect(elements, self.document, workdir)
             left, top, right, bottom = bevel_outline.bounds(parts, per_unit)
-            reach = self.reach_outside(scale)
+            # The box on the pixel grid; an overhang below SNAP (an arc's
+            # bounds found through curves) would paint nothing.
+            reach = self.reach_outside(scale) - SNAP
             x0, y0 = math.floor(left - reach), math.floor(top - reach)
             width = max(1, math.ceil(right + reach) - x0)
             height = max(1, math.ceil(bottom + reach) - y0)

@@ -273,3 +273,24 @@ def test_inkscape_runs_it_through_its_actions(extension, bevel_render, tmp_path)
     image = the_image(root)
     assert image.getparent()[0].get("id") == "ring" and image.getparent()[-1] is image
     assert re.fullmatch(r"\d+ x \d+", "{} x {}".format(*read_png(embedded_png(image)).shape[:2]))
+
+
+def test_installed_extension_finds_the_bevel_render_of_its_prefix(extension, tmp_path):
+    build, cmake = os.environ.get("BEVEL_BUILD_DIR"), os.environ.get("CMAKE_COMMAND")
+    if not build or not cmake:
+        pytest.skip("BEVEL_BUILD_DIR or CMAKE_COMMAND is not set (CTest sets them)")
+    prefix = tmp_path / "prefix"
+    for component in ("bevel", "bevel-render", "inkscape"):
+        subprocess.run([cmake, "--install", build, "--component", component, "--prefix",
+                        str(prefix)], check=True, capture_output=True)
+    installed = prefix / "share" / "inkscape" / "extensions"
+    document = tmp_path / "document.svg"
+    document.write_text('<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">'
+                        '<circle id="dot" cx="32" cy="32" r="20"/></svg>')
+    # Neither on PATH nor named: only the file the install wrote leads to it.
+    done = subprocess.run([sys.executable, str(installed / "bevel_render.py"), "--id=dot",
+                           str(document)], capture_output=True, check=False,
+                          env=extension_env(BEVEL_RENDER=None, PATH="/nonexistent"))
+    assert done.returncode == 0, done.stderr.decode(errors="replace")
+    picture = read_png(embedded_png(the_image(etree.fromstring(done.stdout))))
+    assert picture.shape == (40, 40, 4) and picture[20, 20, 3] == 255
