@@ -294,3 +294,22 @@ def test_installed_extension_finds_the_bevel_render_of_its_prefix(extension, tmp
     assert done.returncode == 0, done.stderr.decode(errors="replace")
     picture = read_png(embedded_png(the_image(etree.fromstring(done.stdout))))
     assert picture.shape == (40, 40, 4) and picture[20, 20, 3] == 255
+
+
+def test_grouping_keeps_objects_from_other_groups_in_place(run_extension, tmp_path):
+    document = tmp_path / "document.svg"
+    document.write_text(
+        '<svg xmlns="http://www.w3.org/2000/svg" width="200" height="120">'
+        '<g id="left" transform="translate(10,20) scale(2)">'
+        '<rect id="a" x="5" y="5" width="20" height="10" transform="rotate(15)"/></g>'
+        '<g id="right" transform="matrix(0.8,0.6,-0.6,0.8,120,5)">'
+        '<circle id="b" cx="20" cy="20" r="12"/></g></svg>')
+    before = etree.parse(str(document)).getroot()
+    root = etree.fromstring(run_extension(document, ["a", "b"]).stdout)
+    image = the_image(root)
+    group = image.getparent()
+    assert [e.get("id") for e in group][:2] == ["a", "b"] and group.getparent().get("id") == "right"
+    for name in ("a", "b"):
+        old = composed(before.find(f".//*[@id='{name}']"))
+        new = composed(root.find(f".//*[@id='{name}']"))
+        assert np.allclose(list(old.to_hexad()), list(new.to_hexad()), atol=1e-9), name
