@@ -6,6 +6,7 @@ own extensions folder.  Every test is skipped, saying why, where Inkscape or
 its inkex is missing.
 """
 import functools
+import importlib.util
 import os
 import pathlib
 import shutil
@@ -35,9 +36,7 @@ def _missing():
         return "Inkscape is not installed (setup.sh --inkscape)"
     if inkex_dir() is None:
         return "Inkscape's extensions folder has no inkex"
-    try:
-        import lxml  # noqa: F401  pylint: disable=import-outside-toplevel,unused-import
-    except ImportError:
+    if importlib.util.find_spec("lxml") is None:
         return f"{sys.executable} has no lxml, which inkex needs"
     for name in ("BEVEL_RENDER", "BEVEL_INKSCAPE_EXTENSION"):
         if not os.environ.get(name):

@@ -160,7 +160,7 @@ def test_pixels_equal_bevel_render(name, run_extension, bevel_render, tmp_path):
     assert np.array_equal(picture, expected)
 
     if "--result=replace" in case["options"]:
-        assert not root.findall(f".//*[@id='shape']"), "the source is replaced"
+        assert not root.findall(".//*[@id='shape']"), "the source is replaced"
         assert image.getparent().get("id") == "layer"
     else:
         group = image.getparent()
@@ -257,7 +257,8 @@ def test_failures_are_one_message(name, run_extension, tmp_path):
 @pytest.mark.skipif(not shutil.which("xvfb-run"), reason="xvfb-run is missing (setup.sh --inkscape)")
 def test_inkscape_runs_it_through_its_actions(extension, bevel_render, tmp_path):
     # Inkscape 1.2 registers extensions' actions only with its interface:
-    # on a virtual display, with the extension in a profile of its own.
+    # on a virtual display, with the extension in a profile of its own.  The
+    # text is turned into paths by another Inkscape while this one runs.
     profile = tmp_path / "profile"
     shutil.copytree(extension, profile / "extensions")
     output = tmp_path / "out.svg"
@@ -265,13 +266,14 @@ def test_inkscape_runs_it_through_its_actions(extension, bevel_render, tmp_path)
     # Inkscape runs `python3` from PATH; this one has inkex's lxml.
     env["PATH"] = os.path.dirname(sys.executable) + os.pathsep + env["PATH"]
     subprocess.run(["xvfb-run", "-a", "inkscape", "--with-gui", "--batch-process",
-                    "--actions=select-by-id:ring;org.bevel.render.noprefs;"
+                    "--actions=select-by-id:word,ring;org.bevel.render.noprefs;"
                     f"export-filename:{output};export-plain-svg;export-do",
                     str(DOCUMENTS / "nested.svg")],
                    env=env, check=True, capture_output=True, timeout=120)
     root = etree.fromstring(output.read_bytes())
     image = the_image(root)
-    assert image.getparent()[0].get("id") == "ring" and image.getparent()[-1] is image
+    assert [e.get("id") for e in image.getparent()][:2] == ["ring", "word"]
+    assert image.getparent()[-1] is image
     assert re.fullmatch(r"\d+ x \d+", "{} x {}".format(*read_png(embedded_png(image)).shape[:2]))
 
 
