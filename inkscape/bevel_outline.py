@@ -18,7 +18,7 @@ from lxml import etree
 SHAPES = (inkex.PathElement, inkex.Rectangle, inkex.Circle, inkex.Ellipse, inkex.Polygon,
           inkex.Polyline)
 TEXTS = (inkex.TextElement, inkex.FlowRoot)
-CONTAINERS = (inkex.Group,)  # layers are groups
+CONTAINERS = (inkex.Group, inkex.Anchor)  # layers are groups
 # Inkscape's own export on a copy of the document; a huge document may take
 # a while, a hung one is stopped.
 CONVERT_TIMEOUT_SECONDS = 300
