@@ -2,7 +2,7 @@
 # Makes docs/inkscape.md's pictures: the dialog, shot on a virtual display,
 # and the example before and after the extension, as Inkscape renders them.
 #   inkscape/docs_pictures.sh BUILD_DIR OUT_DIR
-# Needs Inkscape, Xvfb and ImageMagick (setup.sh --inkscape --bench).
+# Needs Inkscape, Xvfb, xdotool and ImageMagick (setup.sh --inkscape --bench).
 set -euo pipefail
 build=$(cd "$1" && pwd)
 mkdir -p "$2"
@@ -39,7 +39,9 @@ convert "$work/before.png" "$work/after.png" -bordercolor '#888' -border 1 +appe
   "$out/inkscape-before-after.png"
 
 # The dialog: Inkscape opens it for an extension's action with its
-# settings; without a window manager it sits at the top left corner.
+# settings; without a window manager it sits at the top left corner, over
+# the window.  xdotool ticks its live preview, which draws the bevel on the
+# canvas beside it.
 Xvfb :97 -screen 0 1400x900x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 sleep 1
@@ -47,7 +49,8 @@ DISPLAY=:97 inkscape --with-gui --actions="select-by-id:badge,ring,word;org.beve
   "$example" >/dev/null 2>&1 &
 inkscape_pid=$!
 sleep 15
+DISPLAY=:97 xdotool mousemove 24 437 click 1
+sleep 8
 DISPLAY=:97 import -window root "$work/screen.png"
-convert "$work/screen.png" -crop 530x492+0+0 +repage -strip -colors 64 \
-  "PNG8:$out/inkscape-dialog.png"
+convert "$work/screen.png" -crop 910x492+0+0 +repage -strip "$out/inkscape-dialog.png"
 ls -l "$out"/inkscape-*.png
