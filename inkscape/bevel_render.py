@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Extensions > Render > Bevel...: the selected objects' bevel, rendered by
-bevel-render and placed exactly over them as an embedded PNG image.
+bevel-render (or the Python module bevel) and placed exactly over them as
+an embedded PNG image.
 
 The dialog (bevel.inx) is made from bevel-render's setting table; this
 script reads its parameters from it, passes every setting to bevel-render
@@ -63,7 +64,7 @@ def png_size(path):
     with open(path, "rb") as f:
         head = f.read(24)
     if len(head) < 24 or head[:8] != b"\x89PNG\r\n\x1a\n":
-        raise bevel_program.ProgramError("bevel-render wrote no PNG file")
+        raise bevel_program.ProgramError("the render wrote no PNG file")
     return struct.unpack(">II", head[16:24])
 
 
@@ -95,21 +96,19 @@ class Bevel(inkex.EffectExtension):
             return self.options.dpi / CSS_PX_PER_INCH
         return 1.0
 
-    def render_arguments(self, scale):
-        arguments = []
+    def render_settings(self, scale):
+        """The dialog's settings of the picture, by bevel-render's names."""
+        settings = {}
         for name, kind, _ in dialog_parameters():
             value = self.setting(name)
             if name in OWN or value is None:
                 continue
-            if kind == "bool":
-                arguments += ["--" + name] if value else []
-                continue
             if kind == "color":
                 value = css_colour(value)
             elif name in IN_PIXELS:
-                value = repr(float(value) * scale)
-            arguments += ["--" + name, str(value)]
-        return arguments
+                value = float(value) * scale
+            settings[name] = bool(value) if kind == "bool" else value
+        return settings
 
     def reach_outside(self, scale):
         """How far, in picture pixels, the band may reach beyond the
@@ -133,7 +132,7 @@ class Bevel(inkex.EffectExtension):
 
     def render(self, elements):
         """The picture: (PNG bytes, its box in the root's user units)."""
-        program = bevel_program.find_program(self.options.program)
+        renderer = bevel_program.find_renderer(self.options.program)
         scale = self.pixel_scale()
         # Picture pixels per user unit of the root: its viewBox's scale.
         per_unit = self.svg.scale * scale
@@ -151,10 +150,10 @@ class Bevel(inkex.EffectExtension):
             with open(outline, "w", encoding="utf-8") as f:
                 f.write(bevel_outline.outline_svg(parts, to_pixels, width, height))
             output = os.path.join(workdir, "bevel.png")
-            warnings = bevel_program.run(program, outline, self.render_arguments(scale), output)
+            warnings = renderer.render(outline, self.render_settings(scale), output)
             if png_size(output) != (width, height):
                 raise bevel_program.ProgramError(
-                    f"bevel-render wrote a {png_size(output)} picture, not {width} x {height}")
+                    "the picture is {} x {}, not {} x {}".format(*png_size(output), width, height))
             with open(output, "rb") as f:
                 png = f.read()
         for tag, count in sorted(unread.items()):

@@ -315,3 +315,19 @@ def test_grouping_keeps_objects_from_other_groups_in_place(run_extension, tmp_pa
         old = composed(before.find(f".//*[@id='{name}']"))
         new = composed(root.find(f".//*[@id='{name}']"))
         assert np.allclose(list(old.to_hexad()), list(new.to_hexad()), atol=1e-9), name
+
+
+def test_python_module_renders_where_there_is_no_bevel_render(run_extension, tmp_path):
+    module_dir = os.environ.get("BEVEL_PYTHON_DIR")
+    if not module_dir:
+        pytest.skip("the Python module bevel is not built (BEVEL_PYTHON_DIR unset)")
+    document = tmp_path / "document.svg"
+    document.write_text(CASES["millimetres with a viewBox"]["document"])
+    options = ["--band=5", "--style=arc", "--placement=emboss", "--shadow=2147483903"]
+    by_program = run_extension(document, ["shape"], *options).stdout
+    env = extension_env(BEVEL_RENDER=None, PATH="/nonexistent")
+    env["PYTHONPATH"] += os.pathsep + module_dir
+    by_module = run_extension(document, ["shape"], *options, env=env).stdout
+    pictures = [read_png(embedded_png(the_image(etree.fromstring(out))))
+                for out in (by_program, by_module)]
+    assert pictures[0].shape == pictures[1].shape and np.array_equal(*pictures)
