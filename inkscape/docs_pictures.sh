@@ -42,15 +42,17 @@ convert "$work/before.png" "$work/after.png" -bordercolor '#888' -border 1 +appe
 # settings; without a window manager it sits at the top left corner, over
 # the window.  xdotool ticks its live preview, which draws the bevel on the
 # canvas beside it.
-Xvfb :97 -screen 0 1400x900x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display and writes its number.
+Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
-sleep 1
-DISPLAY=:97 inkscape --with-gui --actions="select-by-id:badge,ring,word;org.bevel.render" \
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$work/display")
+inkscape --with-gui --actions="select-by-id:badge,ring,word;org.bevel.render" \
   "$example" >/dev/null 2>&1 &
 inkscape_pid=$!
 sleep 15
-DISPLAY=:97 xdotool mousemove 24 437 click 1
+xdotool mousemove 24 437 click 1
 sleep 8
-DISPLAY=:97 import -window root "$work/screen.png"
+import -window root "$work/screen.png"
 convert "$work/screen.png" -crop 910x492+0+0 +repage -strip "$out/inkscape-dialog.png"
 ls -l "$out"/inkscape-*.png
