@@ -20,6 +20,8 @@ bevel-render, the Python module bevel and their tests.
   --cross   the i386 and windows presets: multilib, mingw-w64, wine
   --fuzz    the fuzz and trapv presets: clang and its runtimes
   --web     the web preset: emscripten, node, npm, Chromium
+  --inkscape  the Inkscape extension's tests: Inkscape (with its inkex)
+            and Xvfb; xdotool for the dialog's screenshot
   --all     every group above (the README's test command and .ci/run)
 EOF
 }
@@ -51,7 +53,11 @@ groups[fuzz]="clang libclang-rt-14-dev"
 # browser test (puppeteer-core, from npm with the build, drives it).  npm
 # comes with some node builds; Debian's npm is added where it does not.
 groups[web]="emscripten node-acorn nodejs chromium"
-order=(bench trig pip dask cross fuzz web)
+# Inkscape 1.2 ships inkex, which the extension and its tests import; Xvfb
+# gives Inkscape's window a display for the test through its actions and
+# for the screenshot in docs/inkscape.md, where xdotool ticks live preview.
+groups[inkscape]="inkscape xvfb xdotool"
+order=(bench trig pip dask cross fuzz web inkscape)
 
 chosen=()
 for arg in "$@"; do
