@@ -234,8 +234,8 @@ ShapeFile shapeFromJsonText(std::string_view text, double tolerance, const std::
     json doc;
     try {
         doc = parseBoundedJson(text, shapeFileBounds(), source);
-    } catch (const json::exception& e) {
-        r.fail(jsonProblem(e));
+    } catch (const JsonSyntaxError& e) {
+        r.fail(e.what());
     }
     return shapeFromDocument(doc, tolerance, source);
 }
