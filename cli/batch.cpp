@@ -109,8 +109,10 @@ std::string runLine(const Line& line) {
         }
         bevelhost::RenderJob job = bevelhost::prepareJob(settings);
         if (!job.backgroundFile.empty()) {
+            const uint64_t pixels = uint64_t(job.width) * uint64_t(job.height);
             job.settings.background.kind = bevelhost::Background::Kind::Picture;
-            job.settings.background.picture = readRgbaPng(job.backgroundFile);
+            job.settings.background.picture =
+                readRgbaPng(job.backgroundFile, backgroundPixelLimit(pixels));
         }
         const bevelhost::PreparedShape prepared =
             bevelhost::prepareShape(job.shape, job.width, job.height, job.settings.band);

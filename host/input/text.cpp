@@ -1,6 +1,7 @@
 #include "bevelhost/text.h"
 
 #include <ft2build.h>
+#include <sys/stat.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include <hb-ft.h>
@@ -155,7 +156,11 @@ class FontStack {
         const FontFile& file = files_[i];
         FT_Face raw = nullptr;
         std::string why;
-        if (FT_Error e = FT_New_Face(library_.get(), file.path.c_str(), file.index, &raw)) {
+        struct stat st;
+        if (stat(file.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            // FreeType would wait for ever on a FIFO with no writer.
+            why = "not a regular file";
+        } else if (FT_Error e = FT_New_Face(library_.get(), file.path.c_str(), file.index, &raw)) {
             why = freetypeError(e);
         } else if (!FT_IS_SCALABLE(raw) || raw->units_per_EM == 0) {
             FT_Done_Face(raw);

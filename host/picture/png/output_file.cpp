@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "bevelhost/error.h"
+#include "bevelhost/waiting_open.h"
 
 namespace bevelrender {
 
@@ -160,10 +161,10 @@ std::unique_ptr<TemporaryFile> replacementFor(const std::string& path, const std
     return temp;
 }
 
+// A FIFO without a reader fails after a bounded wait instead of blocking.
 int openInPlace(const std::string& path, bool truncate) {
-    const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (truncate ? O_TRUNC : 0));
-    if (fd < 0) failErrno(path, errno);
-    return fd;
+    return bevelhost::openToWrite(path, O_WRONLY | (truncate ? O_TRUNC : 0),
+                                  "cannot write '" + path + "'");
 }
 
 // Pieces are gathered up to this size before they are written.

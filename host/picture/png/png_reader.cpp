@@ -1,20 +1,47 @@
 #include "bevelhost/png_reader.h"
 
 #include <png.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "bevelhost/error.h"
+#include "bevelhost/waiting_open.h"
 #include "bevelhost/work_limits.h"
 
 namespace bevelrender {
 
-bevelhost::Image readRgbaPng(const std::string& path) {
+namespace {
+
+// The file as a stdio stream for libpng, opened without waiting for ever on
+// a FIFO.
+FILE* openPng(const std::string& path) {
+    const int fd = bevelhost::openToRead(path, "cannot read '" + path + "'");
+    FILE* file = fdopen(fd, "rb");
+    if (!file) {
+        const int err = errno;
+        close(fd);
+        throw bevelhost::Error("cannot read '" + path + "': " + std::strerror(err));
+    }
+    return file;
+}
+
+struct FileCloser {
+    FILE* file;
+    ~FileCloser() { std::fclose(file); }
+};
+
+}  // namespace
+
+bevelhost::Image readRgbaPng(const std::string& path, uint64_t maxPixels) {
+    const FileCloser file{openPng(path)};
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    if (!png_image_begin_read_from_stdio(&image, file.file)) {
         throw bevelhost::Error("cannot read '" + path + "': " + image.message);
     }
     // The size a picture may have, so that the buffer's size cannot overflow.
@@ -23,6 +50,13 @@ bevelhost::Image readRgbaPng(const std::string& path) {
         png_image_free(&image);
         throw bevelhost::Error("cannot read '" + path + "': larger than " +
                                std::to_string(bevelhost::kMaxCanvasSide) + " pixels");
+    }
+    if (uint64_t{image.width} * image.height > maxPixels) {
+        const std::string size = std::to_string(image.width) + " x " + std::to_string(image.height);
+        png_image_free(&image);
+        throw bevelhost::Error("cannot read '" + path + "': its " + size +
+                               " pixels are more than the picture can use (at most " +
+                               std::to_string(maxPixels) + "; it repeats as tiles)");
     }
     image.format = PNG_FORMAT_RGBA;
     bevelhost::Image out{static_cast<int>(image.width), static_cast<int>(image.height), {}};
@@ -33,6 +67,11 @@ bevelhost::Image readRgbaPng(const std::string& path) {
         throw bevelhost::Error("cannot read '" + path + "': " + why);
     }
     return out;
+}
+
+uint64_t backgroundPixelLimit(uint64_t pixels) {
+    constexpr uint64_t kFewMegapixels = uint64_t{1} << 22;
+    return std::min(kAnyPictureSize, std::max(4 * pixels, kFewMegapixels));
 }
 
 }  // namespace bevelrender
