@@ -9,13 +9,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <new>
-#include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
 
+#include "batch_lines.h"
+#include "batch_outputs.h"
 #include "bevelhost/error.h"
 #include "bevelhost/parallel.h"
 #include "bevelhost/png_reader.h"
@@ -28,84 +28,39 @@ namespace bevelrender {
 
 namespace {
 
-// A line may carry a whole shape file inline, and a little more: its other
-// settings.
-constexpr size_t kMaxLineBytes = size_t{bevelhost::kMaxShapeFileBytes} + (size_t{1} << 20);
-
-struct Line {
-    size_t number;  // from 1, as editors count
-    std::string text;
-    bool tooLong = false;  // then `text` holds only its first kMaxLineBytes
-};
-
 struct Failure {
     size_t index;  // into the lines
     std::string message;
 };
 
-// One line of `in`, without its newline, keeping at most kMaxLineBytes of
-// it; false at the end of the input.
-bool readLine(std::istream& in, Line& line) {
-    line.text.clear();
-    line.tooLong = false;
-    std::streambuf& buffer = *in.rdbuf();
-    bool any = false;
-    for (int c = buffer.sbumpc(); c != std::char_traits<char>::eof(); c = buffer.sbumpc()) {
-        any = true;
-        if (c == '\n') return true;
-        if (line.text.size() < kMaxLineBytes) {
-            line.text.push_back(static_cast<char>(c));
-        } else {
-            line.tooLong = true;
-        }
-    }
-    return any;
-}
+// The lines and what the check of their outputs found, as every worker
+// sees them.
+struct Batch {
+    const BatchLines& file;
+    std::vector<LineOutput> outputs;
 
-std::vector<Line> readLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw bevelhost::Error("cannot read batch file '" + path + "': " + std::strerror(errno));
-    }
-    std::vector<Line> lines;
-    Line line;
-    for (line.number = 1; readLine(in, line); ++line.number) {
-        if (line.text.find_first_not_of(" \t\r") != std::string::npos)
-            lines.push_back(std::move(line));
-    }
-    if (in.bad()) throw bevelhost::Error("cannot read batch file '" + path + "'");
-    return lines;
-}
-
-nlohmann::json parsedLine(const Line& line) {
-    if (line.tooLong) {
-        throw bevelhost::Error("longer than " + std::to_string(kMaxLineBytes >> 20) + " MiB");
-    }
-    return bevelhost::parseSettingsText(line.text);
-}
-
-// The output a line names, for its failure message; empty if it names none.
-std::string outputOf(const Line& line) {
-    try {
-        const nlohmann::json j = parsedLine(line);
-        if (j.is_object() && j.contains("output") && j["output"].is_string()) {
-            return j["output"].get<std::string>();
-        }
-    } catch (const std::exception&) {
-        // not JSON, or beyond the bounds: the failure says so
-    }
-    return {};
-}
+    size_t size() const { return file.lines().size(); }
+};
 
 // Renders one line; returns why it failed, or an empty string.
-std::string runLine(const Line& line) {
+std::string runLine(const Batch& batch, size_t index) {
     try {
-        const bevelhost::JobSettings settings = bevelhost::readJobSettings(parsedLine(line));
+        const BatchLine& line = batch.file.lines()[index];
+        if (line.tooLong) {
+            throw bevelhost::Error(
+                "longer than " + std::to_string(kMaxLineBytes >> 20) + " MiB" +
+                (line.number == batch.file.endless() ? "; the batch was not read beyond it" : ""));
+        }
+        const bevelhost::JobSettings settings =
+            bevelhost::readJobSettings(bevelhost::parseSettingsText(batch.file.text(line)));
         // As on the command line, the output is checked before any work.
         if (settings.output.empty()) throw bevelhost::SettingsError("no \"output\" file");
         if (const std::string problem = outputProblem(settings.output, "setting \"output\"");
             !problem.empty()) {
             throw bevelhost::SettingsError(problem);
+        }
+        if (const std::string& refusal = batch.outputs[index].refusal; !refusal.empty()) {
+            throw bevelhost::SettingsError(refusal);
         }
         bevelhost::RenderJob job = bevelhost::prepareJob(settings);
         if (!job.backgroundFile.empty()) {
@@ -125,10 +80,10 @@ std::string runLine(const Line& line) {
     }
 }
 
-std::vector<Failure> runInThisProcess(const std::vector<Line>& lines) {
+std::vector<Failure> runInThisProcess(const Batch& lines) {
     std::vector<Failure> failures;
     for (size_t i = 0; i < lines.size(); ++i) {
-        std::string message = runLine(lines[i]);
+        std::string message = runLine(lines, i);
         if (!message.empty()) failures.push_back({i, std::move(message)});
     }
     return failures;
@@ -161,12 +116,12 @@ void sendFailure(int fd, size_t index, const std::string& message) {
     (void)written;  // a lost record still leaves the line unfinished below
 }
 
-[[noreturn]] void workLoop(const std::vector<Line>& lines, SharedProgress& shared, int fd) {
+[[noreturn]] void workLoop(const Batch& lines, SharedProgress& shared, int fd) {
     for (;;) {
         const size_t i = shared.next->fetch_add(1);
         if (i >= lines.size()) break;
         shared.state[i] = SharedProgress::Running;
-        const std::string message = runLine(lines[i]);
+        const std::string message = runLine(lines, i);
         if (!message.empty()) sendFailure(fd, i, message);
         shared.state[i] = SharedProgress::Finished;
     }
@@ -198,7 +153,7 @@ std::vector<Failure> readFailures(int fd) {
 
 // Workers take lines one at a time from a shared counter, so that long and
 // short jobs spread evenly; each process has its own library context.
-std::vector<Failure> runInWorkers(const std::vector<Line>& lines, int workers) {
+std::vector<Failure> runInWorkers(const Batch& lines, int workers) {
     const size_t bytes = sizeof(std::atomic<size_t>) + lines.size();
     void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) return runInThisProcess(lines);
@@ -234,14 +189,13 @@ std::vector<Failure> runInWorkers(const std::vector<Line>& lines, int workers) {
         while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
     }
-    std::vector<Line> leftOver;  // never started: no worker could be started
     for (size_t i = 0; i < lines.size(); ++i) {
         if (shared.state[i] == SharedProgress::Running) {
             const bool reported = std::any_of(failures.begin(), failures.end(),
                                               [&](const Failure& f) { return f.index == i; });
             if (!reported) failures.push_back({i, "its worker process ended abnormally"});
-        } else if (shared.state[i] == SharedProgress::Waiting) {
-            std::string message = runLine(lines[i]);
+        } else if (shared.state[i] == SharedProgress::Waiting) {  // no worker started
+            std::string message = runLine(lines, i);
             if (!message.empty()) failures.push_back({i, std::move(message)});
         }
     }
@@ -280,21 +234,21 @@ int runBatch(const BatchOptions& batch) {
             return 2;
         }
     }
-    const std::vector<Line> lines = readLines(batch.file);
-    const int workers = std::min<size_t>(workerCount(batch.jobs), lines.size());
+    const BatchLines file(batch.file);
+    const size_t count = file.lines().size();
+    const int workers = static_cast<int>(std::min<size_t>(workerCount(batch.jobs), count));
+    const Batch lines{file, checkBatchOutputs(file, workers)};
     std::vector<Failure> failures =
         workers > 1 ? runInWorkers(lines, workers) : runInThisProcess(lines);
     std::sort(failures.begin(), failures.end(),
               [](const Failure& a, const Failure& b) { return a.index < b.index; });
     for (const Failure& f : failures) {
-        const Line& line = lines[f.index];
-        const std::string output = outputOf(line);
-        std::cerr << "bevel-render: " << batch.file << " line " << line.number
+        const std::string& output = lines.outputs[f.index].output;
+        std::cerr << "bevel-render: " << batch.file << " line " << file.lines()[f.index].number
                   << (output.empty() ? "" : " (" + output + ")") << ": " << f.message << "\n";
     }
     if (failures.empty()) return 0;
-    std::cerr << "bevel-render: " << failures.size() << " of " << lines.size()
-              << " pictures failed\n";
+    std::cerr << "bevel-render: " << failures.size() << " of " << count << " pictures failed\n";
     return 1;
 }
 
