@@ -24,7 +24,11 @@ namespace bevelrender {
 // path.
 class OutputFile {
   public:
-    explicit OutputFile(const std::string& path);
+    // Whether SIGINT, SIGTERM and SIGHUP remove the temporary file before
+    // the process dies, or keep whatever handlers the process has (Python's).
+    enum class Signals { RemoveTemporary, Untouched };
+
+    explicit OutputFile(const std::string& path, Signals signals = Signals::RemoveTemporary);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
