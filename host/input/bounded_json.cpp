@@ -11,6 +11,9 @@ namespace {
 // copied whole, several times over, into its message.
 constexpr size_t kLongToken = 4096;
 
+// Enough of a token to find it again in the text.
+constexpr size_t kTokenExcerpt = 48;
+
 bool isHex(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
@@ -59,8 +62,8 @@ void refuseLongBadStrings(std::string_view text) {
         const StringEnd end = endOfString(text, i);
         if (end.problem && end.at - i > kLongToken) {
             throw JsonSyntaxError("parse error at byte " + std::to_string(end.at + 1) +
-                                  ": invalid string: " + end.problem +
-                                  "; last read: " + quotedExcerpt(text.substr(i, end.at - i)));
+                                  ": invalid string: " + end.problem + "; last read: " +
+                                  quotedExcerpt(text.substr(i, end.at - i), kTokenExcerpt));
         }
         if (end.problem) return;  // short: the library says where
         i = end.at;
@@ -77,7 +80,7 @@ std::string jsonProblem(const nlohmann::json::exception& e) {
     const size_t close = what.rfind('\'');
     if (open == std::string::npos || close == open) return what;
     return what.substr(0, open) +
-           quotedExcerpt(std::string_view(what).substr(open + 1, close - open - 1)) +
+           quotedExcerpt(std::string_view(what).substr(open + 1, close - open - 1), kTokenExcerpt) +
            what.substr(close + 1);
 }
 

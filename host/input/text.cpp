@@ -63,7 +63,10 @@ std::vector<char32_t> decodeUtf8(std::string_view s) {
     for (size_t i = 0; i < s.size();) {
         const auto lead = static_cast<unsigned char>(s[i]);
         const size_t length = lead < 0x80 ? 1 : utf8SequenceLength(s, i);
-        if (length == 0) throw Error("the text is not valid UTF-8");
+        if (length == 0) {
+            throw Error("the text is not valid UTF-8 at byte " + std::to_string(i + 1) + ": " +
+                        quotedExcerpt(s));
+        }
         char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
         for (size_t k = 1; k < length; ++k) {
             cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
