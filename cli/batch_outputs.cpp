@@ -8,6 +8,8 @@
 #include <optional>
 #include <utility>
 
+#include "bevelhost/settings.h"
+
 namespace bevelrender {
 
 namespace {
@@ -62,65 +64,20 @@ OutputKey outputKey(const std::string& path) {
     return k;
 }
 
-// The settings a line names files with, read without building its
-// document: the line is parsed again, whole, when it renders.
-class FileSettings : public nlohmann::json_sax<nlohmann::json> {
-  public:
-    std::map<std::string, std::string> strings;  // the top level's strings
-
-    bool string(string_t& value) override {
-        if (depth_ == 1 && !key_.empty()) strings[key_] = value;
-        return true;
+std::optional<nlohmann::json> settingsOf(const BatchLines& lines, const BatchLine& line) {
+    if (line.tooLong) return std::nullopt;
+    try {
+        nlohmann::json j = bevelhost::parseSettingsText(lines.text(line));
+        if (j.is_object()) return j;
+    } catch (const std::exception&) {
+        // its render says what is wrong with it
     }
-    bool key(string_t& name) override {
-        if (depth_ == 1) key_ = name;
-        return true;
-    }
-    bool start_object(std::size_t) override { return open(); }
-    bool start_array(std::size_t) override { return open(); }
-    bool end_object() override { return close(); }
-    bool end_array() override { return close(); }
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-        return false;
-    }
-
-  private:
-    bool open() {
-        ++depth_;
-        if (depth_ > 1) key_.clear();
-        return true;
-    }
-    bool close() {
-        --depth_;
-        return true;
-    }
-
-    int depth_ = 0;
-    std::string key_;
-};
-
-std::map<std::string, std::string> fileSettingsOf(const BatchLines& lines, const BatchLine& line) {
-    FileSettings found;
-    if (!line.tooLong) {
-        try {
-            const std::string text = lines.text(line);
-            if (!nlohmann::json::sax_parse(text, &found)) found.strings.clear();
-        } catch (const std::exception&) {
-            found.strings.clear();  // its render says what is wrong with it
-        }
-    }
-    return found.strings;
+    return std::nullopt;
 }
 
-std::string stringAt(const std::map<std::string, std::string>& strings, const char* key) {
-    const auto it = strings.find(key);
-    return it != strings.end() ? it->second : std::string();
+std::string stringAt(const nlohmann::json& j, const char* key) {
+    const auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 }  // namespace
@@ -130,10 +87,11 @@ std::vector<LineOutput> checkBatchOutputs(const BatchLines& lines, int workers) 
     std::vector<LineOutput> outputs(all.size());
     std::map<FileKey, Named> inputs;
     for (size_t i = 0; i < all.size(); ++i) {
-        const std::map<std::string, std::string> strings = fileSettingsOf(lines, all[i]);
-        outputs[i].output = stringAt(strings, "output");
+        const std::optional<nlohmann::json> j = settingsOf(lines, all[i]);
+        if (!j) continue;
+        outputs[i].output = stringAt(*j, "output");
         for (const char* key : kInputKeys) {
-            if (const auto file = regularFile(stringAt(strings, key))) {
+            if (const auto file = regularFile(stringAt(*j, key))) {
                 inputs.emplace(*file, Named{all[i].number, key});
             }
         }
