@@ -66,8 +66,7 @@ std::string runLine(const Batch& batch, size_t index) {
         if (!job.backgroundFile.empty()) {
             const uint64_t pixels = uint64_t(job.width) * uint64_t(job.height);
             job.settings.background.kind = bevelhost::Background::Kind::Picture;
-            job.settings.background.picture =
-                readRgbaPng(job.backgroundFile, backgroundPixelLimit(pixels));
+            job.settings.background.picture = readBackgroundPng(job.backgroundFile, pixels);
         }
         const bevelhost::PreparedShape prepared =
             bevelhost::prepareShape(job.shape, job.width, job.height, job.settings.band);

@@ -97,7 +97,7 @@ void readBackground(Request& req, const Scene& scene, uint64_t cells) {
     if (req.backgroundFile.empty()) return;
     const uint64_t pixels = uint64_t(scene.width) * uint64_t(scene.height) * cells;
     req.settings.background.kind = bevelhost::Background::Kind::Picture;
-    req.settings.background.picture = readRgbaPng(req.backgroundFile, backgroundPixelLimit(pixels));
+    req.settings.background.picture = readBackgroundPng(req.backgroundFile, pixels);
 }
 
 int run(Request req) {

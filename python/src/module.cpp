@@ -75,8 +75,11 @@ PYBIND11_MODULE(_bevel, m) {
     // one another.
     m.def("_limit_host_threads", &bevelhost::limitHostThreads, py::arg("threads"));
     bevelpy::defineTarget(m);
-#ifdef BEVEL_PYTHON_WRITE_FILE
+#ifdef BEVEL_PYTHON_PNG_FILES
     bevelpy::defineWriteFile(m);
+    m.attr("_READS_PNG") = true;
+#else
+    m.attr("_READS_PNG") = false;
 #endif
 
     m.attr("SETTINGS") = names(bevelhost::settingNames(bevelhost::kPython));

@@ -149,3 +149,24 @@ def test_outputs_that_cannot_be_written_fail_clearly(tmp_path, output, error, me
     assert message in str(e.value)
     assert time.monotonic() - start < 5
     assert sorted(os.listdir(tmp_path)) == ["fifo.png"]
+
+
+def png_header_only(width, height):
+    """A PNG that declares its size and holds almost nothing else."""
+    import struct
+    import zlib
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", b"x") + chunk(b"IEND", b"")
+
+
+@pytest.mark.skipif(not bevel._bevel._READS_PNG, reason="the module reads no PNG files itself")
+def test_a_background_far_larger_than_the_picture_is_refused_from_its_header(tmp_path):
+    huge = tmp_path / "huge.png"
+    huge.write_bytes(png_header_only(16384, 16384))
+    start = time.monotonic()
+    with pytest.raises(bevel.Error, match="its 16384 x 16384 pixels are more than the picture"):
+        bevel.render(demo="star", background=huge)
+    assert time.monotonic() - start < 5

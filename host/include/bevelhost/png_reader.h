@@ -17,9 +17,10 @@ inline constexpr uint64_t kAnyPictureSize =
 // FIFO that no process writes to fails after a bounded wait.
 bevelhost::Image readRgbaPng(const std::string& path, uint64_t maxPixels = kAnyPictureSize);
 
-// The pixels a background may have under a picture of `pixels` pixels: it
-// repeats in tiles, so it needs no more than the picture's own, but a
-// photograph a few times larger, or of a few megapixels, is read as given.
-uint64_t backgroundPixelLimit(uint64_t pixels);
+// A background for a picture of `pixels` pixels.  It repeats in tiles, so it
+// needs no more pixels than the picture's own; one a few times larger, or of
+// a few megapixels, is read as given, a larger one refused from its header.
+// Errors say "cannot read background picture 'PATH': ...".
+bevelhost::Image readBackgroundPng(const std::string& path, uint64_t pixels);
 
 }  // namespace bevelrender
