@@ -234,6 +234,7 @@ int runBatch(const BatchOptions& batch) {
         }
     }
     const BatchLines file(batch.file);
+    const std::string shownName = batch.file == "-" ? "standard input" : batch.file;
     const size_t count = file.lines().size();
     const int workers = static_cast<int>(std::min<size_t>(workerCount(batch.jobs), count));
     const Batch lines{file, checkBatchOutputs(file, workers)};
@@ -243,7 +244,7 @@ int runBatch(const BatchOptions& batch) {
               [](const Failure& a, const Failure& b) { return a.index < b.index; });
     for (const Failure& f : failures) {
         const std::string& output = lines.outputs[f.index].output;
-        std::cerr << "bevel-render: " << batch.file << " line " << file.lines()[f.index].number
+        std::cerr << "bevel-render: " << shownName << " line " << file.lines()[f.index].number
                   << (output.empty() ? "" : " (" + output + ")") << ": " << f.message << "\n";
     }
     if (failures.empty()) return 0;
