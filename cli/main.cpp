@@ -10,7 +10,6 @@
 #include "bevelhost/demo_shapes.h"
 #include "bevelhost/error.h"
 #include "bevelhost/png_reader.h"
-#include "bevelhost/png_writer.h"
 #include "bevelhost/shape_file.h"
 #include "bevelhost/sizing.h"
 #include "bevelhost/styles.h"
@@ -82,13 +81,13 @@ void renderOne(const Request& req, const Scene& scene, Progress& progress) {
 }
 
 void writeGallery(const Request& req, const Gallery& g) {
-    if (!req.mapsDir.empty()) {
-        writeMaps(req.mapsDir, g.width, g.height, g.positions, g.intensities, req.compression);
+    const MapPlanes maps{g.width, g.height, g.positions, g.intensities};
+    if (req.settings.zoom > 1) {
+        writePictureAndMaps(bevelhost::enlarged(g.picture, req.settings.zoom), req.output,
+                            req.mapsDir, maps, req.compression);
+    } else {
+        writePictureAndMaps(g.picture, req.output, req.mapsDir, maps, req.compression);
     }
-    writeRgbaPng(
-        req.output,
-        req.settings.zoom > 1 ? bevelhost::enlarged(g.picture, req.settings.zoom) : g.picture,
-        req.compression);
 }
 
 // The background, once the picture's size is known: a background file may

@@ -8,7 +8,6 @@
 
 #include "bevelhost/error.h"
 #include "bevelhost/output_file.h"
-#include "bevelhost/png_writer.h"
 
 namespace bevelrender {
 
@@ -19,8 +18,8 @@ void makeDirectory(const std::string& dir) {
     const int err = errno;
     struct stat st;
     if (err == EEXIST && stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
-    throw bevelhost::Error("cannot create directory '" + dir + "': " +
-                           std::strerror(err == EEXIST ? ENOTDIR : err));
+    throw bevelhost::Error("cannot create directory '" + dir +
+                           "': " + std::strerror(err == EEXIST ? ENOTDIR : err));
 }
 
 // A PNG encoder writing into its own output file.
@@ -85,21 +84,34 @@ void renderToFiles(const bevelhost::PreparedShape& p, const bevelhost::RenderSet
     }
 }
 
-void writeMaps(const std::string& dir, int width, int height,
-               const std::vector<uint16_t>& positions, const std::vector<uint8_t>& intensities,
-               Compression compression) {
-    makeDirectory(dir);
-    writeGrey16Png(dir + "/position.png", width, height, positions, compression);
-    writeGrey8Png(dir + "/intensity.png", width, height, intensities, compression);
-}
-
-void writeRender(const bevelhost::Render& r, const std::string& output, const std::string& mapsDir,
-                 Compression compression) {
+void writePictureAndMaps(const bevelhost::Image& picture, const std::string& output,
+                         const std::string& mapsDir, const MapPlanes& maps,
+                         Compression compression) {
+    // Every file is opened before any is written, and committed only when
+    // all are: a failure leaves none of them.
+    if (!mapsDir.empty()) makeDirectory(mapsDir);
+    OutputFile out(output);
+    std::unique_ptr<OutputFile> positions, intensities;
     if (!mapsDir.empty()) {
-        writeMaps(mapsDir, r.map.width, r.map.height, bevelhost::positionPlane(r.map),
-                  bevelhost::intensityPlane(r.map), compression);
+        positions = std::make_unique<OutputFile>(mapsDir + "/position.png");
+        intensities = std::make_unique<OutputFile>(mapsDir + "/intensity.png");
     }
-    writeRgbaPng(output, r.picture, compression);
+    const auto put = [&](OutputFile& file, const std::vector<uint8_t>& bytes) {
+        file.write(bytes.data(), bytes.size());
+    };
+    put(out, encodePng(output, picture.width, picture.height, PngPixels::Rgba8, compression,
+                       picture.rgba.data()));
+    if (positions) {
+        put(*positions, encodePng(mapsDir + "/position.png", maps.width, maps.height,
+                                  PngPixels::Grey16, compression, maps.positions.data()));
+        put(*intensities, encodePng(mapsDir + "/intensity.png", maps.width, maps.height,
+                                    PngPixels::Grey8, compression, maps.intensities.data()));
+    }
+    out.commit();
+    if (positions) {
+        positions->commit();
+        intensities->commit();
+    }
 }
 
 }  // namespace bevelrender
