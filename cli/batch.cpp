@@ -17,6 +17,7 @@
 #include "batch_lines.h"
 #include "batch_outputs.h"
 #include "bevelhost/error.h"
+#include "bevelhost/numbers.h"
 #include "bevelhost/parallel.h"
 #include "bevelhost/png_reader.h"
 #include "bevelhost/settings.h"
@@ -245,7 +246,8 @@ int runBatch(const BatchOptions& batch) {
     for (const Failure& f : failures) {
         const std::string& output = lines.outputs[f.index].output;
         std::cerr << "bevel-render: " << shownName << " line " << file.lines()[f.index].number
-                  << (output.empty() ? "" : " (" + output + ")") << ": " << f.message << "\n";
+                  << (output.empty() ? "" : " (" + bevelhost::shortText(output, 200) + ")") << ": "
+                  << f.message << "\n";
     }
     if (failures.empty()) return 0;
     std::cerr << "bevel-render: " << failures.size() << " of " << count << " pictures failed\n";

@@ -203,6 +203,9 @@ TEST_F(Batch, HostileLinesGiveOneClearAnswerEach) {
          R"("})",
          R"(ill-formed UTF-8 byte; last read: "\"\xc0")"},
         {R"({"demo": "star", "output": "picture.txt"})", "bevel-render writes PNG only"},
+        // Nor do control characters reach the terminal raw.
+        {R"({"demo": "star", "output": "\u001b]0;title\u0007.txt"})",
+         R"((\x1b]0;title\x07.txt): setting "output" '\x1b]0;title\x07.txt': bevel-render writes)"},
         {R"({"demo": "star", "output": "a-dir.png"})", "'a-dir.png' is a directory"},
         {R"({"demo": "star", "output": "fifo.png"})", "no process reads the FIFO (waited 3 s)"},
         {R"({"shape": "shape-fifo", "output": "from-fifo.png"})",
@@ -231,7 +234,9 @@ TEST_F(Batch, HostileLinesGiveOneClearAnswerEach) {
             const std::string said = err_.substr(at, err_.find('\n', at) - at);
             EXPECT_NE(said.find(cases[i].message), std::string::npos) << said;
         }
-        EXPECT_NE(err_.find(std::to_string(failed) + " of 10 pictures failed"), std::string::npos)
+        EXPECT_NE(err_.find(std::to_string(failed) + " of " + std::to_string(std::size(cases)) +
+                            " pictures failed"),
+                  std::string::npos)
             << err_;
         EXPECT_EQ(readFile(path("arrow.json")), readFile(arrow));
         for (const char* made : {"twice.png", "own.png", "last.png"}) {
