@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -291,6 +293,41 @@ TEST_F(Batch, AnEndlessLineEndsTheBatchQuickly) {
               "bevel-render: /dev/zero line 1: longer than 65 MiB; the batch was not read beyond "
               "it\nbevel-render: 1 of 1 pictures failed\n");
     EXPECT_LT(took.count(), 5.0);
+}
+
+// A line that ends its worker process (here by the CPU limit, as a crash
+// would) fails alone: its message names how the worker ended, a new worker
+// takes the lines after it, and no temporary file is left.
+TEST_F(Batch, ALineThatEndsItsWorkerFailsAlone) {
+    writeLines("jobs.jsonl",
+               {
+                   R"({"demo": "star", "output": "before.png"})",
+                   R"({"demo": "star", "canvas": [8000, 8000], "samples": 16, "band": 400, )"
+                   R"("output": "endless.png"})",
+                   R"({"demo": "ring", "output": "after-1.png"})",
+                   R"({"demo": "star", "output": "after-2.png"})",
+               });
+    for (const char* jobs : {"1", "2"}) {
+        const std::string command = "cd '" + dir_.string() + "' && ulimit -S -t 1 && '" +
+                                    BEVEL_RENDER_PATH "' --batch jobs.jsonl --jobs " + jobs +
+                                    " 2> stderr.txt";
+        const int status = std::system(command.c_str());
+        err_ = readFile(path("stderr.txt"));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << err_;
+        EXPECT_EQ(err_,
+                  "bevel-render: jobs.jsonl line 2 (endless.png): its worker process was ended by "
+                  "signal " +
+                      std::to_string(SIGXCPU) + " (" + strsignal(SIGXCPU) +
+                      ")\nbevel-render: 1 of 4 pictures failed\n");
+        for (const char* made : {"before.png", "after-1.png", "after-2.png"}) {
+            EXPECT_TRUE(fs::exists(path(made))) << made;
+            fs::remove(path(made));
+        }
+        fs::remove(path("stderr.txt"));
+        for (const auto& e : fs::directory_iterator(dir_)) {
+            EXPECT_EQ(e.path().filename(), "jobs.jsonl") << "--jobs " << jobs;
+        }
+    }
 }
 
 TEST_F(Batch, UsageErrors) {

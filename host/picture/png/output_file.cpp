@@ -76,7 +76,8 @@ extern "C" void removeTemporaryAndDie(int signal) {
     std::raise(signal);
 }
 
-constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Those that end the process by default, a CPU or file size limit's among them.
+constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGXCPU, SIGXFSZ};
 
 // A temporary file beside the target, removed unless committed: on every
 // error by the destructor, on a signal by the handler.
