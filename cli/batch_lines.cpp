@@ -38,9 +38,10 @@ void writeAll(int fd, const char* bytes, size_t count, const std::string& path) 
     while (count > 0) {
         const ssize_t n = write(fd, bytes, count);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
+        if (n < 0) {
             throw bevelhost::Error("cannot copy batch file '" + path +
                                    "': " + std::strerror(errno));
+        }
         bytes += n;
         count -= static_cast<size_t>(n);
     }
