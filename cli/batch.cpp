@@ -1,5 +1,7 @@
 #include "batch.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,14 +11,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
+#include <map>
 #include <new>
-#include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
 
+#include "batch_lines.h"
+#include "batch_outputs.h"
 #include "bevelhost/error.h"
+#include "bevelhost/numbers.h"
 #include "bevelhost/parallel.h"
 #include "bevelhost/png_reader.h"
 #include "bevelhost/settings.h"
@@ -28,89 +32,45 @@ namespace bevelrender {
 
 namespace {
 
-// A line may carry a whole shape file inline, and a little more: its other
-// settings.
-constexpr size_t kMaxLineBytes = size_t{bevelhost::kMaxShapeFileBytes} + (size_t{1} << 20);
-
-struct Line {
-    size_t number;  // from 1, as editors count
-    std::string text;
-    bool tooLong = false;  // then `text` holds only its first kMaxLineBytes
-};
-
 struct Failure {
     size_t index;  // into the lines
     std::string message;
 };
 
-// One line of `in`, without its newline, keeping at most kMaxLineBytes of
-// it; false at the end of the input.
-bool readLine(std::istream& in, Line& line) {
-    line.text.clear();
-    line.tooLong = false;
-    std::streambuf& buffer = *in.rdbuf();
-    bool any = false;
-    for (int c = buffer.sbumpc(); c != std::char_traits<char>::eof(); c = buffer.sbumpc()) {
-        any = true;
-        if (c == '\n') return true;
-        if (line.text.size() < kMaxLineBytes) {
-            line.text.push_back(static_cast<char>(c));
-        } else {
-            line.tooLong = true;
-        }
-    }
-    return any;
-}
+// The lines and what the check of their outputs found, as every worker
+// sees them.
+struct Batch {
+    const BatchLines& file;
+    std::vector<LineOutput> outputs;
 
-std::vector<Line> readLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw bevelhost::Error("cannot read batch file '" + path + "': " + std::strerror(errno));
-    }
-    std::vector<Line> lines;
-    Line line;
-    for (line.number = 1; readLine(in, line); ++line.number) {
-        if (line.text.find_first_not_of(" \t\r") != std::string::npos)
-            lines.push_back(std::move(line));
-    }
-    if (in.bad()) throw bevelhost::Error("cannot read batch file '" + path + "'");
-    return lines;
-}
-
-nlohmann::json parsedLine(const Line& line) {
-    if (line.tooLong) {
-        throw bevelhost::Error("longer than " + std::to_string(kMaxLineBytes >> 20) + " MiB");
-    }
-    return bevelhost::parseSettingsText(line.text);
-}
-
-// The output a line names, for its failure message; empty if it names none.
-std::string outputOf(const Line& line) {
-    try {
-        const nlohmann::json j = parsedLine(line);
-        if (j.is_object() && j.contains("output") && j["output"].is_string()) {
-            return j["output"].get<std::string>();
-        }
-    } catch (const std::exception&) {
-        // not JSON, or beyond the bounds: the failure says so
-    }
-    return {};
-}
+    size_t size() const { return file.lines().size(); }
+};
 
 // Renders one line; returns why it failed, or an empty string.
-std::string runLine(const Line& line) {
+std::string runLine(const Batch& batch, size_t index) {
     try {
-        const bevelhost::JobSettings settings = bevelhost::readJobSettings(parsedLine(line));
+        const BatchLine& line = batch.file.lines()[index];
+        if (line.tooLong) {
+            throw bevelhost::Error(
+                "longer than " + std::to_string(kMaxLineBytes >> 20) + " MiB" +
+                (line.number == batch.file.endless() ? "; the batch was not read beyond it" : ""));
+        }
+        const bevelhost::JobSettings settings =
+            bevelhost::readJobSettings(bevelhost::parseSettingsText(batch.file.text(line)));
         // As on the command line, the output is checked before any work.
         if (settings.output.empty()) throw bevelhost::SettingsError("no \"output\" file");
         if (const std::string problem = outputProblem(settings.output, "setting \"output\"");
             !problem.empty()) {
             throw bevelhost::SettingsError(problem);
         }
+        if (const std::string& refusal = batch.outputs[index].refusal; !refusal.empty()) {
+            throw bevelhost::SettingsError(refusal);
+        }
         bevelhost::RenderJob job = bevelhost::prepareJob(settings);
         if (!job.backgroundFile.empty()) {
+            const uint64_t pixels = uint64_t(job.width) * uint64_t(job.height);
             job.settings.background.kind = bevelhost::Background::Kind::Picture;
-            job.settings.background.picture = readRgbaPng(job.backgroundFile);
+            job.settings.background.picture = readBackgroundPng(job.backgroundFile, pixels);
         }
         const bevelhost::PreparedShape prepared =
             bevelhost::prepareShape(job.shape, job.width, job.height, job.settings.band);
@@ -123,22 +83,23 @@ std::string runLine(const Line& line) {
     }
 }
 
-std::vector<Failure> runInThisProcess(const std::vector<Line>& lines) {
+std::vector<Failure> runInThisProcess(const Batch& lines) {
     std::vector<Failure> failures;
     for (size_t i = 0; i < lines.size(); ++i) {
-        std::string message = runLine(lines[i]);
+        std::string message = runLine(lines, i);
         if (!message.empty()) failures.push_back({i, std::move(message)});
     }
     return failures;
 }
 
-// What the workers share: the next line to take, and each line's progress,
-// so that a line whose worker died is known.
-// They live in one shared anonymous mapping: the counter, then a state a line.
+// What the workers share, in one shared anonymous mapping: the next line to
+// take, the line each worker is on (so that a worker that dies is known by
+// its line), and each line's progress.
 struct SharedProgress {
     enum State : uint8_t { Waiting, Running, Finished };
-    std::atomic<size_t>* next;
-    std::atomic<uint8_t>* state;
+    std::atomic<size_t>* next = nullptr;
+    std::atomic<uint64_t>* current = nullptr;  // a worker slot each: its line + 1, or 0
+    std::atomic<uint8_t>* state = nullptr;
 };
 static_assert(sizeof(std::atomic<uint8_t>) == 1, "line states are laid out as bytes");
 
@@ -159,29 +120,34 @@ void sendFailure(int fd, size_t index, const std::string& message) {
     (void)written;  // a lost record still leaves the line unfinished below
 }
 
-[[noreturn]] void workLoop(const std::vector<Line>& lines, SharedProgress& shared, int fd) {
+[[noreturn]] void workLoop(const Batch& lines, SharedProgress& shared, size_t slot, int fd) {
     for (;;) {
         const size_t i = shared.next->fetch_add(1);
         if (i >= lines.size()) break;
+        shared.current[slot] = i + 1;
         shared.state[i] = SharedProgress::Running;
-        const std::string message = runLine(lines[i]);
+        const std::string message = runLine(lines, i);
         if (!message.empty()) sendFailure(fd, i, message);
         shared.state[i] = SharedProgress::Finished;
+        shared.current[slot] = 0;
     }
     _exit(0);  // no exit handlers: they belong to the parent
 }
 
-std::vector<Failure> readFailures(int fd) {
-    std::string bytes;
+// Reads what the pipe holds now, without waiting.
+void drain(int fd, std::string& bytes) {
     char buffer[65536];
     for (;;) {
         const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n > 0) {
             bytes.append(buffer, static_cast<size_t>(n));
         } else if (n == 0 || errno != EINTR) {
-            break;
+            return;
         }
     }
+}
+
+std::vector<Failure> failureRecords(const std::string& bytes) {
     std::vector<Failure> failures;
     for (size_t at = 0; at + kRecordHead <= bytes.size();) {
         uint64_t index = 0;
@@ -194,16 +160,83 @@ std::vector<Failure> readFailures(int fd) {
     return failures;
 }
 
+std::string howItEnded(int status) {
+    if (WIFSIGNALED(status)) {
+        const char* name = strsignal(WTERMSIG(status));
+        return "its worker process was ended by signal " + std::to_string(WTERMSIG(status)) +
+               (name ? " (" + std::string(name) + ")" : "");
+    }
+    return "its worker process ended with status " + std::to_string(WEXITSTATUS(status));
+}
+
+// Worker processes over one batch: a worker that dies (a crash in one line)
+// fails that line only, and another takes its place for the lines left.
+class Workers {
+  public:
+    Workers(const Batch& lines, SharedProgress& shared, int fd)
+        : lines_(lines), shared_(shared), fd_(fd) {}
+
+    bool start(size_t slot) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            // The workers already fill the processors, one picture each.
+            bevelhost::limitHostThreads(1);
+            workLoop(lines_, shared_, slot, fd_);
+        }
+        if (pid < 0) return false;
+        slots_[pid] = slot;
+        return true;
+    }
+
+    bool any() const { return !slots_.empty(); }
+
+    // Reaps the workers that have ended; a line whose worker died gets its
+    // failure, and a new worker takes the lines left.
+    void reap(std::vector<Failure>& deaths) {
+        for (;;) {
+            int status = 0;
+            const pid_t pid = waitpid(-1, &status, WNOHANG);
+            if (pid <= 0) return;
+            const auto it = slots_.find(pid);
+            if (it == slots_.end()) continue;
+            const size_t slot = it->second;
+            slots_.erase(it);
+            const uint64_t line = shared_.current[slot].exchange(0);
+            if (line == 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 0) ||
+                shared_.state[line - 1] == SharedProgress::Finished) {
+                continue;
+            }
+            deaths.push_back({static_cast<size_t>(line - 1), howItEnded(status)});
+            shared_.state[line - 1] = SharedProgress::Finished;
+            if (shared_.next->load() < lines_.size()) start(slot);
+        }
+    }
+
+  private:
+    const Batch& lines_;
+    SharedProgress& shared_;
+    int fd_;
+    std::map<pid_t, size_t> slots_;
+};
+
 // Workers take lines one at a time from a shared counter, so that long and
 // short jobs spread evenly; each process has its own library context.
-std::vector<Failure> runInWorkers(const std::vector<Line>& lines, int workers) {
-    const size_t bytes = sizeof(std::atomic<size_t>) + lines.size();
+std::vector<Failure> runInWorkers(const Batch& lines, int workers) {
+    const size_t count = lines.size();
+    const size_t head = sizeof(std::atomic<size_t>) + workers * sizeof(std::atomic<uint64_t>);
+    const size_t bytes = head + count;
     void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) return runInThisProcess(lines);
-    SharedProgress shared{new (memory) std::atomic<size_t>(0), nullptr};
-    auto* states = static_cast<char*>(memory) + sizeof(std::atomic<size_t>);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        auto* state = new (states + i) std::atomic<uint8_t>(SharedProgress::Waiting);
+    auto* base = static_cast<char*>(memory);
+    SharedProgress shared;
+    shared.next = new (base) std::atomic<size_t>(0);
+    for (int k = 0; k < workers; ++k) {
+        auto* slot = new (base + sizeof(std::atomic<size_t>) + k * sizeof(std::atomic<uint64_t>))
+            std::atomic<uint64_t>(0);
+        if (k == 0) shared.current = slot;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        auto* state = new (base + head + i) std::atomic<uint8_t>(SharedProgress::Waiting);
         if (i == 0) shared.state = state;
     }
     int fds[2];
@@ -211,35 +244,31 @@ std::vector<Failure> runInWorkers(const std::vector<Line>& lines, int workers) {
         munmap(memory, bytes);
         return runInThisProcess(lines);
     }
+    fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
     std::cout.flush();
     std::cerr.flush();
-    std::vector<pid_t> children;
-    for (int k = 0; k < workers; ++k) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            // The workers already fill the processors, one picture each.
-            bevelhost::limitHostThreads(1);
-            workLoop(lines, shared, fds[1]);
-        }
-        if (pid < 0) break;
-        children.push_back(pid);
+    Workers running(lines, shared, fds[1]);
+    for (int k = 0; k < workers && running.start(static_cast<size_t>(k)); ++k) {
     }
-    close(fds[1]);
-    std::vector<Failure> failures = readFailures(fds[0]);
+    // The pipe is read while the workers run, so that a full pipe never
+    // holds one up; the write end stays open here for workers started later.
+    std::string records;
+    std::vector<Failure> failures;
+    while (running.any()) {
+        pollfd p{fds[0], POLLIN, 0};
+        poll(&p, 1, 50);
+        drain(fds[0], records);
+        running.reap(failures);
+    }
+    drain(fds[0], records);
     close(fds[0]);
-    for (pid_t pid : children) {
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-    }
-    std::vector<Line> leftOver;  // never started: no worker could be started
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (shared.state[i] == SharedProgress::Running) {
-            const bool reported = std::any_of(failures.begin(), failures.end(),
-                                              [&](const Failure& f) { return f.index == i; });
-            if (!reported) failures.push_back({i, "its worker process ended abnormally"});
-        } else if (shared.state[i] == SharedProgress::Waiting) {
-            std::string message = runLine(lines[i]);
+    close(fds[1]);
+    for (Failure& f : failureRecords(records)) failures.push_back(std::move(f));
+    for (size_t i = 0; i < count; ++i) {
+        if (shared.state[i] == SharedProgress::Running) {  // its record lost
+            failures.push_back({i, "its worker process ended abnormally"});
+        } else if (shared.state[i] == SharedProgress::Waiting) {  // no worker started
+            std::string message = runLine(lines, i);
             if (!message.empty()) failures.push_back({i, std::move(message)});
         }
     }
@@ -278,21 +307,25 @@ int runBatch(const BatchOptions& batch) {
             return 2;
         }
     }
-    const std::vector<Line> lines = readLines(batch.file);
-    const int workers = std::min<size_t>(workerCount(batch.jobs), lines.size());
+    const BatchLines file(batch.file);
+    const std::string shownName = batch.file == "-" ? "standard input" : batch.file;
+    const size_t count = file.lines().size();
+    const int workers = static_cast<int>(std::min<size_t>(workerCount(batch.jobs), count));
+    const Batch lines{file, checkBatchOutputs(file, workers)};
+    // Even one worker is a process of its own, so that a line that crashes
+    // it fails alone.
     std::vector<Failure> failures =
-        workers > 1 ? runInWorkers(lines, workers) : runInThisProcess(lines);
+        workers > 0 ? runInWorkers(lines, workers) : std::vector<Failure>{};
     std::sort(failures.begin(), failures.end(),
               [](const Failure& a, const Failure& b) { return a.index < b.index; });
     for (const Failure& f : failures) {
-        const Line& line = lines[f.index];
-        const std::string output = outputOf(line);
-        std::cerr << "bevel-render: " << batch.file << " line " << line.number
-                  << (output.empty() ? "" : " (" + output + ")") << ": " << f.message << "\n";
+        const std::string& output = lines.outputs[f.index].output;
+        std::cerr << "bevel-render: " << shownName << " line " << file.lines()[f.index].number
+                  << (output.empty() ? "" : " (" + bevelhost::shortText(output, 200) + ")") << ": "
+                  << f.message << "\n";
     }
     if (failures.empty()) return 0;
-    std::cerr << "bevel-render: " << failures.size() << " of " << lines.size()
-              << " pictures failed\n";
+    std::cerr << "bevel-render: " << failures.size() << " of " << count << " pictures failed\n";
     return 1;
 }
 

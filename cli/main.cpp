@@ -10,9 +10,9 @@
 #include "bevelhost/demo_shapes.h"
 #include "bevelhost/error.h"
 #include "bevelhost/png_reader.h"
-#include "bevelhost/png_writer.h"
 #include "bevelhost/shape_file.h"
 #include "bevelhost/sizing.h"
+#include "bevelhost/styles.h"
 #include "bevelhost/text.h"
 #include "gallery.h"
 #include "options.h"
@@ -81,31 +81,40 @@ void renderOne(const Request& req, const Scene& scene, Progress& progress) {
 }
 
 void writeGallery(const Request& req, const Gallery& g) {
-    if (!req.mapsDir.empty()) {
-        writeMaps(req.mapsDir, g.width, g.height, g.positions, g.intensities, req.compression);
+    const MapPlanes maps{g.width, g.height, g.positions, g.intensities};
+    if (req.settings.zoom > 1) {
+        writePictureAndMaps(bevelhost::enlarged(g.picture, req.settings.zoom), req.output,
+                            req.mapsDir, maps, req.compression);
+    } else {
+        writePictureAndMaps(g.picture, req.output, req.mapsDir, maps, req.compression);
     }
-    writeRgbaPng(
-        req.output,
-        req.settings.zoom > 1 ? bevelhost::enlarged(g.picture, req.settings.zoom) : g.picture,
-        req.compression);
+}
+
+// The background, once the picture's size is known: a background file may
+// hold no more pixels than it can use (`cells` pictures of the scene's size).
+void readBackground(Request& req, const Scene& scene, uint64_t cells) {
+    if (req.backgroundFile.empty()) return;
+    const uint64_t pixels = uint64_t(scene.width) * uint64_t(scene.height) * cells;
+    req.settings.background.kind = bevelhost::Background::Kind::Picture;
+    req.settings.background.picture = readBackgroundPng(req.backgroundFile, pixels);
 }
 
 int run(Request req) {
     Progress progress;
-    if (!req.backgroundFile.empty()) {
-        req.settings.background.kind = bevelhost::Background::Kind::Picture;
-        req.settings.background.picture = readRgbaPng(req.backgroundFile);
-    }
+    // A gallery's labels and gaps take up to as much room again as its cells.
+    constexpr uint64_t kGalleryCells = 2 * bevelhost::kStyleCount;
     if (req.bandGallery) {
         // Every cell leaves room for the band outside the outline.
         bevelhost::BandOptions outer = req.settings.band;
         outer.placement = bevelhost::BandPlacement::Outer;
         const Scene scene = sceneFor(req, outer);
+        readBackground(req, scene, kGalleryCells);
         writeGallery(req, renderBandGallery(scene.shape, scene.width, scene.height, req.settings,
                                             req.labelFont, progress));
         return 0;
     }
     const Scene scene = sceneFor(req, req.settings.band);
+    readBackground(req, scene, req.gallery || req.glossGallery ? kGalleryCells : 1);
     if (req.gallery) {
         writeGallery(req, renderGallery(scene.shape, scene.width, scene.height, req.settings,
                                         req.galleryColumns, req.labelFont, progress));

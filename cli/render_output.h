@@ -10,15 +10,19 @@
 
 namespace bevelrender {
 
-// position.png (16-bit) and intensity.png (8-bit) in `dir`, created if need be.
-void writeMaps(const std::string& dir, int width, int height,
-               const std::vector<uint16_t>& positions, const std::vector<uint8_t>& intensities,
-               Compression compression = Compression::Fast);
+// The one-sample maps of a picture drawn whole.
+struct MapPlanes {
+    int width = 0, height = 0;
+    const std::vector<uint16_t>& positions;
+    const std::vector<uint8_t>& intensities;
+};
 
-// The picture into `output`, and the maps into `mapsDir` unless it is empty.
-// Throws bevelhost::Error.
-void writeRender(const bevelhost::Render& render, const std::string& output,
-                 const std::string& mapsDir, Compression compression = Compression::Fast);
+// The picture into `output` and, unless `mapsDir` is empty, the maps as
+// position.png (16-bit) and intensity.png (8-bit) in `mapsDir`, created if
+// need be.  All the files appear, or none.  Throws bevelhost::Error.
+void writePictureAndMaps(const bevelhost::Image& picture, const std::string& output,
+                         const std::string& mapsDir, const MapPlanes& maps,
+                         Compression compression = Compression::Fast);
 
 // Draws the picture (enlarged by settings.zoom) straight into `output`, its
 // rows encoded as strips finish, and then the one-sample maps into

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/quoted_excerpt.h"
+
 namespace bevelhost {
 
 std::string shortNumber(double value) {
@@ -16,9 +18,23 @@ std::string shortNumber(double value) {
 }
 
 std::string shortText(std::string_view text, size_t keep) {
-    if (text.size() <= keep) return std::string(text);
-    return std::string(text.substr(0, keep)) + "... (" + std::to_string(text.size()) +
-           " characters)";
+    const std::string_view kept = text.substr(0, keep);
+    std::string out;
+    for (size_t i = 0; i < kept.size();) {
+        const auto byte = static_cast<unsigned char>(kept[i]);
+        const size_t length = byte >= 0x80 ? utf8SequenceLength(kept, i) : 1;
+        if (length > 1 || (byte >= 0x20 && byte != 0x7F && byte < 0x80)) {
+            out.append(kept.substr(i, length));
+            i += length;
+            continue;
+        }
+        // A control byte, or one that is not UTF-8: never raw in a message.
+        static constexpr char kHex[] = "0123456789abcdef";
+        out += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+        ++i;
+    }
+    if (text.size() > keep) out += "... (" + std::to_string(text.size()) + " characters)";
+    return out;
 }
 
 void throwOutOfIntegerRange(double value) {

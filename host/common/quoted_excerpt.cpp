@@ -3,10 +3,7 @@
 #include <cstdint>
 
 namespace bevelhost {
-namespace {
 
-// The length of the well-formed UTF-8 sequence starting text[at], or 0: no
-// overlong forms, no surrogates, nothing above U+10FFFF.
 std::size_t utf8SequenceLength(std::string_view text, std::size_t at) {
     const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
     const std::uint8_t lead = byte(at);
@@ -33,6 +30,8 @@ std::size_t utf8SequenceLength(std::string_view text, std::size_t at) {
     }
     return length;
 }
+
+namespace {
 
 void appendEscaped(std::string& out, std::uint8_t byte) {
     static constexpr char kHex[] = "0123456789abcdef";

@@ -17,4 +17,9 @@ inline constexpr std::size_t kExcerptBytes = 120;
 // `limit` bytes with the full length named: "MMMM..." (62914560 bytes).
 std::string quotedExcerpt(std::string_view text, std::size_t limit = kExcerptBytes);
 
+// The length of the well-formed UTF-8 sequence of two to four bytes that
+// starts at text[at], or 0: no overlong form, no surrogate, nothing above
+// U+10FFFF.
+std::size_t utf8SequenceLength(std::string_view text, std::size_t at);
+
 }  // namespace bevelhost

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -16,15 +17,17 @@ struct JsonBounds {
     std::string why;   // ends the message for too many values: "more than ..."
 };
 
+// Text that is not JSON, said in one short line ("parse error at line 1,
+// column 9: ...; last read: "..."") with the token it stopped at quoted as
+// an excerpt: a whole 60 MB string is never copied into the message.
+struct JsonSyntaxError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // Throws Error("SOURCE: nested deeper than N levels") or Error("SOURCE:
-// more than N JSON values, WHY") as soon as the text goes beyond the bounds;
-// text that is not JSON throws nlohmann::json::exception.
+// more than N JSON values, WHY") as soon as the text goes beyond the bounds,
+// and JsonSyntaxError for text that is not JSON.
 nlohmann::json parseBoundedJson(std::string_view text, const JsonBounds& bounds,
                                 const std::string& source);
-
-// The JSON library's message as one short line: without its
-// "[json.exception...] " tag, and with the text it quotes (the token it
-// stopped at, which can be a whole 60 MB string) cut.
-std::string jsonProblem(const nlohmann::json::exception& e);
 
 }  // namespace bevelhost

@@ -1,20 +1,21 @@
 #include "bevelhost/shape_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iostream>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "bevelhost/error.h"
 #include "bevelhost/numbers.h"
 #include "bevelhost/path.h"
+#include "bevelhost/waiting_open.h"
 #include "bevelhost/work_limits.h"
 #include "input/bounded_json.h"
 #include "input/svg_document.h"
@@ -101,25 +102,35 @@ std::string tooLargeText() {
 }
 
 std::string readWhole(const std::string& path, const Reader& r) {
-    std::ifstream file;
+    int fd = STDIN_FILENO;
     if (path != "-") {
-        file.open(path, std::ios::binary);
-        if (!file) throw Error("cannot read shape file '" + path + "': " + std::strerror(errno));
+        fd = openToRead(path, "cannot read shape file '" + path + "'");
         // The size is checked before the file is read, and the reading stops
         // at the limit too, in case the file grows meanwhile or is not a
         // plain file.
-        std::error_code ec;
-        const std::uintmax_t size = std::filesystem::file_size(path, ec);
-        if (!ec && size > kMaxShapeFileBytes) r.fail(tooLargeText());
+        struct stat st;
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+            static_cast<std::uintmax_t>(st.st_size) > kMaxShapeFileBytes) {
+            close(fd);
+            r.fail(tooLargeText());
+        }
     }
-    std::istream& in = path == "-" ? std::cin : file;
     std::string text;
     char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        text.append(chunk, static_cast<size_t>(in.gcount()));
-        if (text.size() > kMaxShapeFileBytes) r.fail(tooLargeText());
+    int err = 0;
+    for (;;) {
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            err = n < 0 ? errno : 0;
+            break;
+        }
+        text.append(chunk, static_cast<size_t>(n));
+        if (text.size() > kMaxShapeFileBytes) break;
     }
-    if (in.bad()) r.fail(std::strerror(errno));
+    if (fd != STDIN_FILENO) close(fd);
+    if (text.size() > kMaxShapeFileBytes) r.fail(tooLargeText());
+    if (err != 0) r.fail(std::strerror(err));
     return text;
 }
 
@@ -234,8 +245,8 @@ ShapeFile shapeFromJsonText(std::string_view text, double tolerance, const std::
     json doc;
     try {
         doc = parseBoundedJson(text, shapeFileBounds(), source);
-    } catch (const json::exception& e) {
-        r.fail(jsonProblem(e));
+    } catch (const JsonSyntaxError& e) {
+        r.fail(e.what());
     }
     return shapeFromDocument(doc, tolerance, source);
 }

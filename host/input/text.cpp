@@ -1,6 +1,7 @@
 #include "bevelhost/text.h"
 
 #include <ft2build.h>
+#include <sys/stat.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include <hb-ft.h>
@@ -16,6 +17,7 @@
 
 #include "bevelhost/error.h"
 #include "bevelhost/numbers.h"
+#include "common/quoted_excerpt.h"
 #include "geometry/union_orientation.h"
 #include "input/font_lookup.h"
 
@@ -54,26 +56,23 @@ std::string freetypeError(FT_Error code) {
     return text ? text : "FreeType error " + std::to_string(code);
 }
 
+// Well-formed UTF-8 only: no overlong form, no surrogate, nothing beyond
+// U+10FFFF, each of which a font would map to some glyph of its own.
 std::vector<char32_t> decodeUtf8(std::string_view s) {
     std::vector<char32_t> out;
     for (size_t i = 0; i < s.size();) {
-        const unsigned char b = static_cast<unsigned char>(s[i]);
-        const int extra = b < 0x80           ? 0
-                          : (b >> 5) == 0x6  ? 1
-                          : (b >> 4) == 0xE  ? 2
-                          : (b >> 3) == 0x1E ? 3
-                                             : -1;
-        if (extra < 0 || i + static_cast<size_t>(extra) >= s.size()) {
-            throw Error("the text is not valid UTF-8");
+        const auto lead = static_cast<unsigned char>(s[i]);
+        const size_t length = lead < 0x80 ? 1 : utf8SequenceLength(s, i);
+        if (length == 0) {
+            throw Error("the text is not valid UTF-8 at byte " + std::to_string(i + 1) + ": " +
+                        quotedExcerpt(s));
         }
-        char32_t cp = extra == 0 ? b : b & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            const unsigned char c = static_cast<unsigned char>(s[i + k]);
-            if ((c >> 6) != 0x2) throw Error("the text is not valid UTF-8");
-            cp = (cp << 6) | (c & 0x3F);
+        char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) {
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
         }
         out.push_back(cp);
-        i += static_cast<size_t>(extra) + 1;
+        i += length;
     }
     return out;
 }
@@ -160,7 +159,11 @@ class FontStack {
         const FontFile& file = files_[i];
         FT_Face raw = nullptr;
         std::string why;
-        if (FT_Error e = FT_New_Face(library_.get(), file.path.c_str(), file.index, &raw)) {
+        struct stat st;
+        if (stat(file.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            // FreeType would wait for ever on a FIFO with no writer.
+            why = "not a regular file";
+        } else if (FT_Error e = FT_New_Face(library_.get(), file.path.c_str(), file.index, &raw)) {
             why = freetypeError(e);
         } else if (!FT_IS_SCALABLE(raw) || raw->units_per_EM == 0) {
             FT_Done_Face(raw);

@@ -170,8 +170,8 @@ json parseSettingsText(std::string_view text) {
     bounds.why = "more than settings with their shape can need";
     try {
         return parseBoundedJson(text, bounds, "settings");
-    } catch (const json::exception& e) {
-        throw SettingsError("not JSON: " + jsonProblem(e));
+    } catch (const JsonSyntaxError& e) {
+        throw SettingsError(std::string("not JSON: ") + e.what());
     }
 }
 

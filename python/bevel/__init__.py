@@ -32,6 +32,7 @@ from typing import NamedTuple
 
 import numpy as np
 
+from . import _bevel
 from ._bevel import LIBRARY_VERSION, SETTINGS, STYLES, Error, ErrorCode, Target, _render
 from ._batch import render_many
 from ._png import save_png
@@ -68,10 +69,13 @@ def _settings(settings, options):
 
 def _background_picture(settings):
     """Takes a background picture out of the settings: an array as it is, a
-    PNG file read with Pillow (the host reads no PNG files itself)."""
+    PNG file read with Pillow where the module reads no PNG files itself (it
+    reads them as bevel-render does where it can)."""
     background = settings.get("background")
     if isinstance(background, np.ndarray):
         return settings.pop("background")
+    if _bevel._READS_PNG:
+        return None
     if isinstance(background, (str, os.PathLike)) and os.fspath(background).lower().endswith(".png"):
         try:
             from PIL import Image

@@ -13,7 +13,9 @@ import os
 import pickle
 import selectors
 import struct
+import signal
 import threading
+from collections.abc import Mapping
 from concurrent.futures.process import BrokenProcessPool
 
 import numpy as np
@@ -53,6 +55,26 @@ def _sendable(error):
         return Error(f"{type(error).__name__}: {error}")
 
 
+class _Refused:
+    """A job the caller's process could not take as settings: the worker
+    raises its error in the job's place."""
+
+    __slots__ = ("error",)
+
+    def __init__(self, error):
+        self.error = error
+
+
+def _settings_of(job):
+    if not isinstance(job, Mapping):
+        return _Refused(ValueError(
+            f"a job must be a dictionary of settings, not {type(job).__name__}"))
+    try:
+        return dict(job)
+    except Exception as e:
+        return _Refused(_sendable(e))
+
+
 def _serve(connection, return_exceptions, strangers):
     """A worker's loop: renders the jobs handed to it and sends each result
     as it is done, a header (the array's shape and type, or the error) and
@@ -69,6 +91,8 @@ def _serve(connection, return_exceptions, strangers):
         while (jobs := connection.recv()) is not None:
             for job in jobs:
                 try:
+                    if isinstance(job, _Refused):
+                        raise job.error
                     picture = render(job)
                 except Exception as e:
                     connection.send(_sendable(e))
@@ -92,30 +116,55 @@ def _worker_context():
     return context
 
 
-def _broken():
-    return BrokenProcessPool("a worker process of render_many ended abruptly")
+def _job_name(index, job):
+    output = job.get("output") if isinstance(job, dict) else None
+    return f"job {index}" + (f" (output {os.fspath(output)!r})" if output is not None else "")
+
+
+def _crashed(index, job, exitcode):
+    if exitcode is not None and exitcode < 0:
+        try:
+            how = f"signal {signal.Signals(-exitcode).name}"
+        except ValueError:
+            how = f"signal {-exitcode}"
+    else:
+        how = f"exit status {exitcode}"
+    return BrokenProcessPool(
+        f"{_job_name(index, job)} ended its worker process of render_many abruptly ({how})")
 
 
 class _Chunk:
     """Jobs handed to one worker at once, and their results so far."""
 
-    __slots__ = ("worker", "size", "received", "complete", "results")
+    __slots__ = ("first", "jobs", "received", "complete", "results")
 
-    def __init__(self, worker, size):
-        self.worker = worker
-        self.size = size
+    def __init__(self, first, jobs):
+        self.first = first  # the index of its first job among all
+        self.jobs = jobs
         self.received = 0
         self.complete = False  # every result received, or an error that ends it
         self.results = collections.deque()  # received, not yet taken
 
+    @property
+    def size(self):
+        return len(self.jobs)
+
 
 class _Worker:
-    __slots__ = ("process", "connection", "chunks")
+    __slots__ = ("process", "connection", "chunks", "stopping")
 
     def __init__(self, process, connection):
         self.process = process
         self.connection = connection
         self.chunks = collections.deque()  # handed out, results still to come
+        self.stopping = False  # told that no more jobs come
+
+    def tell_to_stop(self):
+        self.stopping = True
+        try:
+            self.connection.send(None)
+        except OSError:
+            pass  # ended already: its chunks, if any, report it
 
 
 class _Pool:
@@ -130,6 +179,7 @@ class _Pool:
         self.order = collections.deque()  # chunks, oldest first
         self.owing = selectors.DefaultSelector()  # the workers with chunks to do
         self.stopped = False
+        self.handed = 0  # jobs handed out so far
 
     def start_worker(self):
         ours, theirs = multiprocessing.Pipe()
@@ -153,32 +203,67 @@ class _Pool:
 
     def idlest_worker(self):
         """The worker with the fewest chunks to do, a new one while there
-        are fewer than asked and each has one at least."""
-        worker = min(self.workers, key=lambda w: len(w.chunks), default=None)
+        are fewer than asked and each has one at least.  A worker told to
+        stop takes no more."""
+        open_ = [w for w in self.workers if not w.stopping]
+        worker = min(open_, key=lambda w: len(w.chunks), default=None)
         if worker is None or (worker.chunks and len(self.workers) < self.processes):
             worker = self.start_worker()
         return worker
 
     def hand_out(self, jobs):
-        worker = self.idlest_worker()
-        chunk = _Chunk(worker, len(jobs))
-        try:
-            worker.connection.send(jobs)
-        except OSError:
-            raise _broken() from None
+        chunk = _Chunk(self.handed, jobs)
+        self.handed += len(jobs)
+        self.give(chunk, jobs)
+        self.order.append(chunk)
+
+    def give(self, chunk, jobs):
+        """Sends jobs of a chunk to a worker, another one if that one has
+        ended."""
+        while True:
+            worker = self.idlest_worker()
+            try:
+                worker.connection.send(jobs)
+                break
+            except OSError:
+                self.worker_ended(worker)
         if not worker.chunks:
             self.owing.register(worker.connection, selectors.EVENT_READ, worker)
         worker.chunks.append(chunk)
-        self.order.append(chunk)
+        if self.stopped:
+            worker.tell_to_stop()  # a worker started after the others were told
+
+    def worker_ended(self, worker):
+        """A worker ended abruptly: the job it was rendering gets the error
+        in its place, and the jobs it had still to do go to a new worker."""
+        if worker.chunks:
+            self.owing.unregister(worker.connection)
+        worker.connection.close()
+        worker.process.join(5)
+        self.workers.remove(worker)
+        undone = list(worker.chunks)
+        worker.chunks.clear()
+        if not undone:
+            return
+        head = undone[0]
+        index = head.first + head.received
+        head.results.append(_crashed(index, head.jobs[head.received], worker.process.exitcode))
+        head.received += 1
+        if not self.return_exceptions:
+            head.complete = True  # the caller raises it; nothing after it is wanted
+            return
+        for chunk in undone:
+            if chunk.received == chunk.size:
+                chunk.complete = True
+            else:
+                self.give(chunk, chunk.jobs[chunk.received:])
 
     def stop(self):
         """No more jobs: each worker ends once its chunks are done."""
         self.stopped = True
         for worker in self.workers:
-            try:
-                worker.connection.send(None)
-            except OSError:
-                pass  # ended already: its chunks, if any, report it
+            if not worker.stopping:
+                worker.tell_to_stop()
 
     def receive(self):
         """Waits for the next result of any worker and files it with its
@@ -189,7 +274,8 @@ class _Pool:
             try:
                 result = self.read_result(worker.connection)
             except (EOFError, OSError):
-                raise _broken() from None
+                self.worker_ended(worker)
+                continue
             chunk.results.append(result)
             chunk.received += 1
             failed = isinstance(result, BaseException) and not self.return_exceptions
@@ -272,7 +358,10 @@ def render_many(jobs, processes=None, *, chunksize=None, return_exceptions=False
 
     A job that fails raises its error (ValueError or bevel.Error) from the
     iterator, and the jobs after it are dropped; with return_exceptions=True
-    the error is yielded in the job's place instead and the rest go on.
+    the error is yielded in the job's place instead and the rest go on.  A
+    job that is not a dictionary fails so too.  A job whose worker process
+    ends abruptly (a crash, a signal) fails with BrokenProcessPool naming
+    the job; the other jobs of that worker go on in a new one.
 
     The workers are forks of this process when it runs no other thread, and
     otherwise come from multiprocessing's fork server, which imports the
@@ -290,7 +379,7 @@ def render_many(jobs, processes=None, *, chunksize=None, return_exceptions=False
     pool = _Pool(processes, return_exceptions)
     try:
         def hand_out_next():
-            chunk = [dict(job) for job in itertools.islice(jobs, next(sizes))]
+            chunk = [_settings_of(job) for job in itertools.islice(jobs, next(sizes))]
             if chunk:
                 pool.hand_out(chunk)
             elif not pool.stopped:

@@ -41,10 +41,23 @@ def png_bytes(array) -> bytes:
 def save_png(array, path) -> None:
     """Writes an array as a PNG file: (h, w, 4) uint8 RGBA as bevel.render
     returns it, (h, w, 3) uint8 RGB, or (h, w) uint8 or uint16 grey (the maps
-    of bevel.maps).  The file is written under a temporary name beside it and
-    renamed, so it is whole or not there at all."""
+    of bevel.maps).  A file is written as ``bevel-render -o`` writes it: under
+    a temporary name beside it and renamed, so it is whole or not there at
+    all (a symlink keeps pointing at the new file); a FIFO or a device is
+    written through, a directory refused."""
     data = png_bytes(array)
     path = os.fspath(path)
+    if isinstance(path, bytes):
+        path = os.fsdecode(path)
+    from . import _bevel
+    if hasattr(_bevel, "_write_file"):
+        _bevel._write_file(path, data)
+        return
+    _replace(path, data)
+
+
+def _replace(path, data):
+    """Where the module was built without the host's file writer."""
     directory = os.path.dirname(os.path.abspath(path))
     fd, temp = tempfile.mkstemp(prefix=os.path.basename(path) + ".tmp-", dir=directory)
     try:

@@ -9,6 +9,7 @@
 #include "bevelhost/settings.h"
 #include "bevelhost/styles.h"
 #include "fork_safety.h"
+#include "output_file.h"
 #include "picture.h"
 #include "target.h"
 
@@ -74,6 +75,12 @@ PYBIND11_MODULE(_bevel, m) {
     // one another.
     m.def("_limit_host_threads", &bevelhost::limitHostThreads, py::arg("threads"));
     bevelpy::defineTarget(m);
+#ifdef BEVEL_PYTHON_PNG_FILES
+    bevelpy::defineWriteFile(m);
+    m.attr("_READS_PNG") = true;
+#else
+    m.attr("_READS_PNG") = false;
+#endif
 
     m.attr("SETTINGS") = names(bevelhost::settingNames(bevelhost::kPython));
     // The rows of the host's setting table, for the type stubs (make_stub.py).

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "bevelhost/settings.h"
+#ifdef BEVEL_PYTHON_PNG_FILES
+#include "bevelhost/png_reader.h"
+#endif
 #include "json_from_python.h"
 
 namespace py = pybind11;
@@ -58,7 +61,16 @@ py::tuple renderSettings(py::handle settings, bool withMaps, py::handle backgrou
             job.settings.background.kind = bevelhost::Background::Kind::Picture;
             job.settings.background.picture = std::move(*backdrop);
         } else if (!job.backgroundFile.empty()) {
+#ifdef BEVEL_PYTHON_PNG_FILES
+            // As bevel-render reads it: refused from its header when it has
+            // far more pixels than the picture can use.
+            const uint64_t pixels = uint64_t(job.width) * uint64_t(job.height);
+            job.settings.background.kind = bevelhost::Background::Kind::Picture;
+            job.settings.background.picture =
+                bevelrender::readBackgroundPng(job.backgroundFile, pixels);
+#else
             throw bevelhost::Error("the background file '" + job.backgroundFile + "' was not read");
+#endif
         }
         job.settings.oneSampleMap = withMaps || !job.maps.empty();
         // The host takes the library's lock for each of its draws.

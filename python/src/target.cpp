@@ -42,6 +42,66 @@ py::array checkedPixels(const py::object& pixels) {
     return a;
 }
 
+// The bytes an object's memory spans, as its owner knows them.
+struct Extent {
+    uintptr_t begin = 0, end = 0;
+};
+
+std::optional<Extent> bufferExtent(py::handle owner) {
+    Py_buffer view;
+    if (PyObject_GetBuffer(owner.ptr(), &view, PyBUF_SIMPLE) != 0) {
+        PyErr_Clear();
+        return std::nullopt;
+    }
+    const auto begin = reinterpret_cast<uintptr_t>(view.buf);
+    const Extent e{begin, begin + static_cast<uintptr_t>(view.len)};
+    PyBuffer_Release(&view);
+    return e;
+}
+
+// What keeps the pixels where they are while a Target draws into them.  A
+// weak reference to each array on the way to the memory's owner makes numpy
+// refuse to resize it, even with refcheck=False, which would otherwise free
+// the memory under the Target; and the memory's owner, where known, must
+// hold every byte the array claims (numpy's as_strided claims any).
+class PixelMemory {
+  public:
+    explicit PixelMemory(const py::array& pixels) {
+        const auto begin = reinterpret_cast<uintptr_t>(pixels.data());
+        const Extent claimed{begin, begin + static_cast<uintptr_t>(pixels.nbytes())};
+        const std::optional<Extent> owned = ownerExtent(pixels);
+        if (owned && (claimed.begin < owned->begin || claimed.end > owned->end)) {
+            throw py::value_error(
+                "pixels reach outside the memory they view (strides or a shape beyond its "
+                "buffer); make the array with numpy.zeros or numpy.ascontiguousarray");
+        }
+    }
+
+  private:
+    // Walks from the array through its bases to the object that owns the
+    // memory; none if that owner says nothing of its size.
+    std::optional<Extent> ownerExtent(py::handle object) {
+        for (int steps = 0; steps < 64 && !object.is_none(); ++steps) {
+            if (py::isinstance<py::array>(object)) {
+                const auto a = py::reinterpret_borrow<py::array>(object);
+                held_.push_back(py::weakref(py::handle(a), py::none()));
+                if (a.owndata()) {
+                    const auto begin = reinterpret_cast<uintptr_t>(a.data());
+                    return Extent{begin, begin + static_cast<uintptr_t>(a.nbytes())};
+                }
+                object = a.base();
+                continue;
+            }
+            if (const std::optional<Extent> e = bufferExtent(object)) return e;
+            if (!py::hasattr(object, "base")) return std::nullopt;
+            object = object.attr("base");  // numpy's DummyArray of as_strided
+        }
+        return std::nullopt;
+    }
+
+    std::vector<py::weakref> held_;
+};
+
 // Corner coordinates in 16.16 fixed point: `count` integers, flat or in
 // (x, y) pairs.
 std::array<BevelFixed16, 8> fixedPoints(py::handle points, size_t count) {
@@ -102,6 +162,7 @@ class Target {
   public:
     explicit Target(const py::object& pixels)
         : pixels_(checkedPixels(pixels)),
+          memory_(pixels_),
           header_(bevelhost::bitmapHeader(static_cast<int>(pixels_.shape(1)),
                                           static_cast<int>(pixels_.shape(0)))),
           data_(pixels_.mutable_data()) {}
@@ -181,6 +242,7 @@ class Target {
     }
 
     py::array pixels_;
+    PixelMemory memory_;
     BevelBitmapInfoHeader header_;
     void* data_;  // the array's own memory, which pixels_ keeps alive
     uint64_t id_ = nextTargetId();

@@ -1,6 +1,7 @@
 """render_many on worker processes: the serial results, in order, with the
 jobs read as the work goes on."""
 import contextlib
+import faulthandler
 import itertools
 import multiprocessing
 import os
@@ -108,6 +109,42 @@ def test_a_worker_that_dies_breaks_the_pool(monkeypatch):
     jobs = JOBS[:3] + [{"text": "moon"}] + JOBS[3:6]
     with at_most(60), pytest.raises(BrokenProcessPool):
         list(bevel.render_many(jobs, processes=2, chunksize=1))
+
+
+def test_a_crashing_job_is_named_and_returned_in_its_place(monkeypatch):
+    render = bevel.render
+
+    def crashes_on_moon(job):  # the forked workers inherit it
+        if job.get("text") == "moon":
+            faulthandler.disable()  # pytest's, which would print the worker's stack
+            os.kill(os.getpid(), signal.SIGSEGV)
+        return render(job)
+
+    monkeypatch.setattr(bevel, "render", crashes_on_moon)
+    jobs = JOBS[:3] + [{"text": "moon", "output": "moon.png"}] + JOBS[3:8]
+    serial = [render(job) for job in JOBS[:8]]
+    for chunksize in (1, 3, None):
+        with at_most(60):
+            results = list(bevel.render_many(jobs, processes=2, chunksize=chunksize,
+                                              return_exceptions=True))
+        crash = results.pop(3)
+        assert isinstance(crash, BrokenProcessPool)
+        assert str(crash) == ("job 3 (output 'moon.png') ended its worker process of "
+                              "render_many abruptly (signal SIGSEGV)")
+        assert_same(results, serial)
+    with at_most(60), pytest.raises(BrokenProcessPool, match="job 3"):
+        list(bevel.render_many(jobs, processes=2, chunksize=1))
+
+
+@pytest.mark.parametrize("job", [5, "demo=star", None, ["demo", "star"]])
+def test_a_job_that_is_not_a_dictionary_fails_in_its_place(job):
+    results = list(bevel.render_many([JOBS[0], job, JOBS[1]], processes=2,
+                                     return_exceptions=True))
+    assert isinstance(results[1], ValueError)
+    assert str(results[1]).startswith("a job must be a dictionary of settings, not ")
+    assert_same([results[0], results[2]], [bevel.render(JOBS[0]), bevel.render(JOBS[1])])
+    with pytest.raises(ValueError, match="a job must be a dictionary"):
+        list(bevel.render_many([job], processes=1))
 
 
 def test_a_failing_job_raises_in_its_place_or_is_returned():

@@ -164,3 +164,32 @@ def test_error_codes_are_the_headers():
     assert [(c.name, int(c)) for c in bevel.ErrorCode] == [
         ("OK", 0), ("BAD_BITMAP", 1), ("NULL_POINTER", 6), ("UNPAIRED_EDGE", 8),
         ("NOT_SET_UP", 12)]
+
+
+def test_a_bound_array_cannot_be_resized_under_the_target():
+    # resize(refcheck=False) would free the memory the library draws into.
+    pixels = blank(32, 32)
+    owner = np.zeros((64, 64), np.uint32)
+    view = owner[:32]
+    targets = [bevel.Target(pixels), bevel.Target(view)]
+    for array in (pixels, owner):
+        with pytest.raises(ValueError, match="cannot resize"):
+            array.resize((1, 1), refcheck=False)
+    for target in targets:
+        target.set_up(0, 60.0, 30.0)
+        target.fill_quad(QUAD, 0.0, -1.0)
+    del targets, target
+    pixels.resize((1, 1), refcheck=False)  # free again once no Target holds it
+    owner.resize((1, 1), refcheck=False)
+
+
+def test_strides_that_reach_outside_the_buffer_are_refused():
+    sixteen = np.zeros(4, np.uint32)
+    claims = np.lib.stride_tricks.as_strided(sixteen, shape=(4096, 4096), strides=(16384, 4))
+    assert claims.flags.c_contiguous
+    with pytest.raises(ValueError, match="pixels reach outside the memory they view"):
+        bevel.Target(claims)
+    # Within their buffer, views of every kind are taken.
+    owner = blank(8, 8)
+    bevel.Target(np.lib.stride_tricks.as_strided(owner, shape=(4, 8), strides=(32, 4)))
+    bevel.Target(np.frombuffer(bytearray(64 * 4), np.uint32).reshape(8, 8))

@@ -3,9 +3,13 @@
 // line is reported by its number while the others are still written.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -173,6 +177,157 @@ TEST_F(Batch, LinesBeyondTheBoundsAreRefusedAsTheyAreRead) {
         EXPECT_NE(err_.find("jobs.jsonl " + c.message), std::string::npos) << c.message;
     }
     EXPECT_TRUE(fs::exists(path("good.png")));
+}
+
+// Hostile lines, each answered in one line of its own while the rest of the
+// batch renders: outputs are checked against one another before any line
+// renders, and a FIFO with nobody at its other end holds up its line for a
+// bounded wait only.
+TEST_F(Batch, HostileLinesGiveOneClearAnswerEach) {
+    const std::string arrow = std::string(BEVEL_SOURCE_DIR) + "/examples/shapes/arrow.json";
+    fs::copy_file(arrow, path("arrow.json"));
+    fs::create_directory(path("a-dir.png"));
+    ASSERT_EQ(mkfifo(path("fifo.png").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(path("shape-fifo").c_str(), 0600), 0);
+    const struct {
+        std::string line;
+        std::string message;  // "" for a line that renders
+    } cases[] = {
+        {R"({"demo": "star", "tilt": 1e39, "output": "tilt.png"})",
+         R"(setting "tilt" 1e+39 is beyond the float range)"},
+        {R"({"demo": "star", "output": "twice.png"})", ""},
+        {R"({"demo": "ring", "output": "twice.png"})",
+         R"(setting "output" is written by line 2 already)"},
+        {R"({"shape": "arrow.json", "output": "own.png"})", ""},
+        // Bytes that are not UTF-8 are escaped in the message.
+        {R"({"output": "bad-text.png", "text": ")"
+         "\xc0\xaf"
+         R"("})",
+         R"(ill-formed UTF-8 byte; last read: "\"\xc0")"},
+        {R"({"demo": "star", "output": "picture.txt"})", "bevel-render writes PNG only"},
+        // Nor do control characters reach the terminal raw.
+        {R"({"demo": "star", "output": "\u001b]0;title\u0007.txt"})",
+         R"((\x1b]0;title\x07.txt): setting "output" '\x1b]0;title\x07.txt': bevel-render writes)"},
+        {R"({"demo": "star", "output": "a-dir.png"})", "'a-dir.png' is a directory"},
+        {R"({"demo": "star", "output": "fifo.png"})", "no process reads the FIFO (waited 3 s)"},
+        {R"({"shape": "shape-fifo", "output": "from-fifo.png"})",
+         "no process writes to the FIFO (waited 3 s)"},
+        {R"({"demo": "star", "output": "last.png"})", ""},
+    };
+    std::vector<std::string> lines;
+    for (const auto& c : cases) lines.push_back(c.line);
+    writeLines("jobs.jsonl", lines);
+    for (const char* jobs : {"1", "4"}) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(run(std::string("--batch jobs.jsonl --jobs ") + jobs), 1) << err_;
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        // The two FIFO lines wait one after the other on one worker.
+        EXPECT_LT(took.count(), 9.0) << "--jobs " << jobs;
+        size_t failed = 0;
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const std::string line = "jobs.jsonl line " + std::to_string(i + 1);
+            const size_t at = std::min(err_.find(line + ":"), err_.find(line + " ("));
+            if (cases[i].message.empty()) {
+                EXPECT_EQ(at, std::string::npos) << line << "\n" << err_;
+                continue;
+            }
+            ++failed;
+            ASSERT_NE(at, std::string::npos) << line << "\n" << err_;
+            const std::string said = err_.substr(at, err_.find('\n', at) - at);
+            EXPECT_NE(said.find(cases[i].message), std::string::npos) << said;
+        }
+        EXPECT_NE(err_.find(std::to_string(failed) + " of " + std::to_string(std::size(cases)) +
+                            " pictures failed"),
+                  std::string::npos)
+            << err_;
+        EXPECT_EQ(readFile(path("arrow.json")), readFile(arrow));
+        for (const char* made : {"twice.png", "own.png", "last.png"}) {
+            EXPECT_TRUE(fs::exists(path(made))) << made;
+            fs::remove(path(made));
+        }
+        for (const char* never : {"tilt.png", "picture.txt", "from-fifo.png"}) {
+            EXPECT_FALSE(fs::exists(path(never))) << never;
+        }
+    }
+}
+
+// An output may not be a file the batch reads, and standard output takes
+// the pictures of one line only while several workers run (with one, the
+// pictures follow one another whole).
+TEST_F(Batch, OutputsThatWouldOverwriteOrMixAreRefused) {
+    fs::copy_file(std::string(BEVEL_SOURCE_DIR) + "/examples/shapes/arrow.json",
+                  path("arrow.json"));
+    fs::copy_file(path("arrow.json"), path("arrow.png"));
+    writeLines("jobs.jsonl", {
+                                 R"({"shape": "arrow.json", "output": "-"})",
+                                 R"({"demo": "star", "output": "-"})",
+                                 R"({"shape": "arrow.png", "output": "arrow.png"})",
+                             });
+    EXPECT_EQ(run("--batch jobs.jsonl --jobs 2"), 1);
+    EXPECT_NE(err_.find("line 2 (-): setting \"output\" is written by line 1 already, and the "
+                        "workers of --jobs would mix them"),
+              std::string::npos)
+        << err_;
+    EXPECT_NE(err_.find("line 3 (arrow.png): setting \"output\" is the \"shape\" of line 3"),
+              std::string::npos)
+        << err_;
+    EXPECT_EQ(readFile(path("arrow.png")), readFile(path("arrow.json")));
+    const std::string one = readFile(path("stdout.txt"));
+    EXPECT_EQ(one.rfind("\x89PNG", 0), 0u);
+    EXPECT_EQ(run("--batch jobs.jsonl --jobs 1"), 1);
+    EXPECT_EQ(err_.find("line 2"), std::string::npos) << err_;
+    const std::string two = readFile(path("stdout.txt"));
+    EXPECT_EQ(two.substr(0, one.size()), one);
+    EXPECT_EQ(two.find("\x89PNG", one.size()), one.size());
+}
+
+// A batch file is read as it comes, a line at a time: an endless line (as
+// /dev/zero is) ends the reading after a bounded read, in bounded memory.
+TEST_F(Batch, AnEndlessLineEndsTheBatchQuickly) {
+    const auto start = std::chrono::steady_clock::now();
+    const hosttest::Outcome o =
+        hosttest::runIn(dir_, BEVEL_RENDER_PATH, {"--batch", "/dev/zero"}, size_t{128} << 20);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_EQ(o.err,
+              "bevel-render: /dev/zero line 1: longer than 65 MiB; the batch was not read beyond "
+              "it\nbevel-render: 1 of 1 pictures failed\n");
+    EXPECT_LT(took.count(), 5.0);
+}
+
+// A line that ends its worker process (here by the CPU limit, as a crash
+// would) fails alone: its message names how the worker ended, a new worker
+// takes the lines after it, and no temporary file is left.
+TEST_F(Batch, ALineThatEndsItsWorkerFailsAlone) {
+    writeLines("jobs.jsonl",
+               {
+                   R"({"demo": "star", "output": "before.png"})",
+                   R"({"demo": "star", "canvas": [8000, 8000], "samples": 16, "band": 400, )"
+                   R"("output": "endless.png"})",
+                   R"({"demo": "ring", "output": "after-1.png"})",
+                   R"({"demo": "star", "output": "after-2.png"})",
+               });
+    for (const char* jobs : {"1", "2"}) {
+        const std::string command = "cd '" + dir_.string() + "' && ulimit -S -t 1 && '" +
+                                    BEVEL_RENDER_PATH "' --batch jobs.jsonl --jobs " + jobs +
+                                    " 2> stderr.txt";
+        const int status = std::system(command.c_str());
+        err_ = readFile(path("stderr.txt"));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << err_;
+        EXPECT_EQ(err_,
+                  "bevel-render: jobs.jsonl line 2 (endless.png): its worker process was ended by "
+                  "signal " +
+                      std::to_string(SIGXCPU) + " (" + strsignal(SIGXCPU) +
+                      ")\nbevel-render: 1 of 4 pictures failed\n");
+        for (const char* made : {"before.png", "after-1.png", "after-2.png"}) {
+            EXPECT_TRUE(fs::exists(path(made))) << made;
+            fs::remove(path(made));
+        }
+        fs::remove(path("stderr.txt"));
+        for (const auto& e : fs::directory_iterator(dir_)) {
+            EXPECT_EQ(e.path().filename(), "jobs.jsonl") << "--jobs " << jobs;
+        }
+    }
 }
 
 TEST_F(Batch, UsageErrors) {

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -635,6 +637,28 @@ std::string farCurves(int count, const std::string& control) {
 // Inputs that once wrote out of bounds, took unbounded memory or time, lost
 // their values or refused valid shapes, each with the one answer it must
 // give now: an exit status and message, or the picture of an equal shape.
+// A PNG file that declares `width` x `height` pixels and holds almost none:
+// enough for a reader that checks the header before it decodes.
+std::string pngHeaderOnly(uint32_t width, uint32_t height) {
+    const auto crc = [](const std::string& bytes) {
+        uint32_t c = 0xFFFFFFFFu;
+        for (const unsigned char b : bytes) {
+            c ^= b;
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        return c ^ 0xFFFFFFFFu;
+    };
+    const auto be32 = [](uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 8), static_cast<char>(v)};
+    };
+    const auto chunk = [&](const std::string& kind, const std::string& data) {
+        return be32(static_cast<uint32_t>(data.size())) + kind + data + be32(crc(kind + data));
+    };
+    const std::string header = be32(width) + be32(height) + std::string("\x08\x06\0\0\0", 5);
+    return "\x89PNG\r\n\x1a\n" + chunk("IHDR", header) + chunk("IDAT", "x") + chunk("IEND", "");
+}
+
 TEST_F(Cli, HostileInputsGiveOneClearAnswer) {
     const std::string arrow = std::string(BEVEL_SOURCE_DIR) + "/examples/shapes/arrow.json";
     const std::string digits300 = "1" + std::string(300, '0');
@@ -657,13 +681,24 @@ TEST_F(Cli, HostileInputsGiveOneClearAnswer) {
           R"({"canvas":[16384,16],"contours":[[[16370,2],[16380,2],[16380,12],[16370,12]]]})");
     write("digits.json", R"({"contours":[[[)" + digits300 + R"(,0],[1,0],[0,1]]]})");
     write("digits-path.json", R"({"contours":["M )" + digits300 + R"( 0 L 1 0 L 0 1 Z"]})");
+    write("long-string.json", R"({"contours":[")" + std::string(size_t{60} << 20, 'M'));
+    write("huge-background.png", pngHeaderOnly(16384, 16384));
+    write("maps-blocker.json", "a file where --maps wants a directory");
+    // FIFOs that nobody opens at the other end.
+    const std::vector<std::string> fifos = {"in-fifo", "background-fifo.png", "font-fifo",
+                                            "out-fifo"};
+    for (const std::string& name : fifos) ASSERT_EQ(mkfifo(path(name).c_str(), 0600), 0);
+    const std::string heart = std::string(BEVEL_SOURCE_DIR) + "/examples/heart.png";
 
     struct Case {
         std::vector<std::string> args;
         int exitCode;
         std::string message;           // part of the one line on standard error
         std::string sameAsShape = "";  // or: the picture equals this shape file's
+        std::string output = "";       // the -o file, if not out.png
+        size_t addressSpace = 0;       // a bound on its memory, if any
     };
+    constexpr size_t kMiB = size_t{1} << 20;
     const auto shape = [&](const std::string& name) { return path(name).string(); };
     const std::vector<Case> cases = {
         // Coordinates are checked where the shape arrives, before coverage.
@@ -714,20 +749,67 @@ TEST_F(Cli, HostileInputsGiveOneClearAnswer) {
         // Long numbers make short messages.
         {{"--shape", shape("digits.json")}, 1, "point 1 x: coordinate 1e+300 lies beyond"},
         {{"--shape", shape("digits-path.json")}, 1, "coordinate 1e+300 lies beyond"},
+        // A 60 MB token is quoted short, and never copied whole on its way
+        // into the message.
+        {{"--shape", shape("long-string.json")},
+         1,
+         "invalid string: missing closing quote; last read: \"\\\"MMMM",
+         "",
+         "",
+         256 * kMiB},
+        // Bytes that are not text are escaped: a PNG given as a shape.
+        {{"--shape", heart}, 1, "invalid literal; last read: \"\\x89\""},
+        // Text is well-formed UTF-8: no overlong form, surrogate, or value
+        // beyond U+10FFFF.
+        {{"--text", "\xc0\xaf"}, 1, "the text is not valid UTF-8 at byte 1: \"\\xc0\\xaf\""},
+        {{"--text", "A\xed\xa0\x80"}, 1, "the text is not valid UTF-8 at byte 2"},
+        {{"--text", "\xf4\x90\x80\x80"}, 1, "the text is not valid UTF-8 at byte 1"},
+        // A background is refused from its header when it has far more
+        // pixels than the picture can use.
+        {{"--demo", "star", "--background", shape("huge-background.png")},
+         1,
+         "its 16384 x 16384 pixels are more than the picture can use",
+         "",
+         "",
+         256 * kMiB},
+        // A FIFO with nobody at its other end fails after a bounded wait.
+        {{"--shape", shape("in-fifo")}, 1, "no process writes to the FIFO (waited 3 s)"},
+        {{"--demo", "star", "--background", shape("background-fifo.png")},
+         1,
+         "no process writes to the FIFO (waited 3 s)"},
+        {{"--text", "A", "--font", shape("font-fifo")}, 1, "font-fifo': not a regular file"},
+        {{"--demo", "star"}, 1, "no process reads the FIFO (waited 3 s)", "", shape("out-fifo")},
+        // --maps that cannot be written leaves no picture either.
+        {{"--demo", "star", "--maps", shape("maps-blocker.json")},
+         1,
+         "cannot create directory '" + shape("maps-blocker.json") + "': Not a directory"},
+    };
+    const auto strays = [&] {
+        std::vector<std::string> left;
+        for (const std::string& name : strayFiles()) {
+            if (name != "huge-background.png" &&
+                std::find(fifos.begin(), fifos.end(), name) == fifos.end()) {
+                left.push_back(name);
+            }
+        }
+        return left;
     };
     const std::string png = path("out.png").string();
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
-        args.insert(args.end(), {"-o", png});
+        args.insert(args.end(), {"-o", c.output.empty() ? png : c.output});
         std::string cmd;
-        for (const auto& a : args) cmd += " " + a;
-        const Outcome o = run(args);
+        for (const auto& a : args) cmd += " " + a.substr(0, 200);
+        const auto start = std::chrono::steady_clock::now();
+        const Outcome o = hosttest::runIn(dir_, BEVEL_RENDER_PATH, args, c.addressSpace);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(o.exitCode, c.exitCode) << cmd << "\n" << o.err;
+        EXPECT_LT(took.count(), 5.0) << cmd;
         if (c.exitCode != 0) {
             EXPECT_NE(o.err.find(c.message), std::string::npos) << cmd << "\n" << o.err;
             EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << cmd << "\n" << o.err;
-            EXPECT_LT(o.err.size(), 240u + shape("").size()) << cmd << "\n" << o.err;
-            EXPECT_TRUE(strayFiles().empty()) << cmd;
+            EXPECT_LT(o.err.size(), 240u + 2 * shape("").size()) << cmd << "\n" << o.err;
+            EXPECT_TRUE(strays().empty()) << cmd;
             continue;
         }
         const std::vector<uint8_t> drawn = pixelsOf(png);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,10 +31,26 @@ struct Outcome {
     std::string out, err;
 };
 
+// Whether the tests run under AddressSanitizer, which reserves far more
+// address space than any limit on it would allow.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kAddressSanitizer = true;
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+
 // Runs `program` with `args` in `dir`, its standard output and error into
-// files there that are read back and removed.
-inline Outcome runIn(const fs::path& dir, const char* program,
-                     const std::vector<std::string>& args) {
+// files there that are read back and removed.  A run that hangs ends by
+// SIGALRM after two minutes; `addressSpace` bytes, if given, bound its
+// memory (RLIMIT_AS; not under AddressSanitizer).
+inline Outcome runIn(const fs::path& dir, const char* program, const std::vector<std::string>& args,
+                     size_t addressSpace = 0) {
     const fs::path out = dir / "stdout.txt";
     const fs::path err = dir / "stderr.txt";
     const pid_t pid = fork();
@@ -41,6 +58,11 @@ inline Outcome runIn(const fs::path& dir, const char* program,
         if (chdir(dir.c_str()) != 0 || !std::freopen(out.c_str(), "w", stdout) ||
             !std::freopen(err.c_str(), "w", stderr)) {
             _exit(127);
+        }
+        alarm(120);
+        if (addressSpace > 0 && !kAddressSanitizer) {
+            const rlimit limit{addressSpace, addressSpace};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
         }
         std::vector<char*> argv{const_cast<char*>(program)};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));

@@ -19,7 +19,8 @@ namespace bevelhost {
 std::string shortNumber(double value);
 
 // Text as a message quotes it: longer text is cut to `keep` characters and
-// marked, so that one bad number cannot fill the line.
+// marked, so that one bad number cannot fill the line, and control bytes and
+// bytes that are not UTF-8 are written as \xNN.
 std::string shortText(std::string_view text, size_t keep = 24);
 
 // [[noreturn]] helper of integerFrom, out of line to keep the template small.

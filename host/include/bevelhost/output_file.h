@@ -6,7 +6,8 @@
 // written under a temporary name in its own directory and renamed over it
 // when complete; a symlink is followed first, so that its target is replaced
 // and the link stays.  A replaced file keeps its permissions.  The temporary
-// file is removed on every error and on SIGINT, SIGTERM and SIGHUP.
+// file is removed on every error and on SIGINT, SIGTERM, SIGHUP, SIGXCPU and
+// SIGXFSZ.
 #pragma once
 
 #include <cstddef>
@@ -24,7 +25,11 @@ namespace bevelrender {
 // path.
 class OutputFile {
   public:
-    explicit OutputFile(const std::string& path);
+    // Whether the signals above remove the temporary file before
+    // the process dies, or keep whatever handlers the process has (Python's).
+    enum class Signals { RemoveTemporary, Untouched };
+
+    explicit OutputFile(const std::string& path, Signals signals = Signals::RemoveTemporary);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "bevelhost/error.h"
+#include "bevelhost/waiting_open.h"
 
 namespace bevelrender {
 
@@ -60,26 +61,37 @@ std::string followSymlinks(const std::string& path) {
     failErrno(path, ELOOP);
 }
 
-// The temporary file's name, where a signal handler can reach it: a fixed
-// buffer, since the handler may only call async-signal-safe functions.
-char pendingTemporary[4096];
-volatile std::sig_atomic_t temporaryPending = 0;
+// The temporary files' names, where a signal handler can reach them: fixed
+// buffers, since the handler may only call async-signal-safe functions.  A
+// picture and its two maps are written at once.
+constexpr int kPendingSlots = 8;
+char pendingTemporary[kPendingSlots][4096];
+volatile std::sig_atomic_t temporaryPending[kPendingSlots] = {};
 
 extern "C" void removeTemporaryAndDie(int signal) {
-    if (temporaryPending) unlink(pendingTemporary);
+    for (int i = 0; i < kPendingSlots; ++i) {
+        if (temporaryPending[i]) unlink(pendingTemporary[i]);
+    }
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
 
-constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Those that end the process by default, a CPU or file size limit's among them.
+constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGXCPU, SIGXFSZ};
 
 // A temporary file beside the target, removed unless committed: on every
 // error by the destructor, on a signal by the handler.
 class TemporaryFile {
   public:
-    TemporaryFile(const std::string& target, const std::string& shownPath) : shown_(shownPath) {
+    TemporaryFile(const std::string& target, const std::string& shownPath, bool onSignals)
+        : shown_(shownPath), onSignals_(onSignals) {
         name_ = directoryOf(target) + "/.bevel-render-XXXXXX";
-        if (name_.size() >= sizeof pendingTemporary) failErrno(shown_, ENAMETOOLONG);
+        if (name_.size() >= sizeof pendingTemporary[0]) failErrno(shown_, ENAMETOOLONG);
+        if (!onSignals_) {
+            fd_ = mkstemp(name_.data());
+            if (fd_ < 0) failErrno(shown_, errno);
+            return;
+        }
         struct sigaction cleanup {};
         cleanup.sa_handler = removeTemporaryAndDie;
         sigemptyset(&cleanup.sa_mask);
@@ -94,8 +106,13 @@ class TemporaryFile {
         fd_ = mkstemp(name_.data());
         const int err = errno;
         if (fd_ >= 0) {
-            std::memcpy(pendingTemporary, name_.c_str(), name_.size() + 1);
-            temporaryPending = 1;
+            for (int i = 0; i < kPendingSlots && slot_ < 0; ++i) {
+                if (!temporaryPending[i]) slot_ = i;
+            }
+            if (slot_ >= 0) {
+                std::memcpy(pendingTemporary[slot_], name_.c_str(), name_.size() + 1);
+                temporaryPending[slot_] = 1;
+            }
         }
         sigprocmask(SIG_SETMASK, &old, nullptr);
         if (fd_ < 0) {
@@ -107,7 +124,7 @@ class TemporaryFile {
     ~TemporaryFile() {
         if (fd_ >= 0) close(fd_);
         if (!committed_) unlink(name_.c_str());
-        temporaryPending = 0;
+        if (slot_ >= 0) temporaryPending[slot_] = 0;
         restoreSignals();
     }
 
@@ -127,6 +144,7 @@ class TemporaryFile {
 
   private:
     void restoreSignals() {
+        if (!onSignals_) return;
         for (size_t i = 0; i < std::size(kCleanupSignals); ++i) {
             sigaction(kCleanupSignals[i], &previous_[i], nullptr);
         }
@@ -135,6 +153,8 @@ class TemporaryFile {
     std::string shown_;
     std::string name_;
     int fd_ = -1;
+    bool onSignals_;  // removed by the signal handler
+    int slot_ = -1;   // in pendingTemporary
     bool committed_ = false;
     struct sigaction previous_[std::size(kCleanupSignals)]{};
 };
@@ -147,8 +167,9 @@ mode_t newFileMode() {
 
 // A new file beside the target, with the permissions (and, for root, the
 // owner) of the file it replaces.
-std::unique_ptr<TemporaryFile> replacementFor(const std::string& path, const std::string& target) {
-    auto temp = std::make_unique<TemporaryFile>(target, path);
+std::unique_ptr<TemporaryFile> replacementFor(const std::string& path, const std::string& target,
+                                              bool onSignals) {
+    auto temp = std::make_unique<TemporaryFile>(target, path, onSignals);
     struct stat existing;
     if (stat(target.c_str(), &existing) == 0) {
         fchmod(temp->fd(), existing.st_mode & 07777);
@@ -160,10 +181,10 @@ std::unique_ptr<TemporaryFile> replacementFor(const std::string& path, const std
     return temp;
 }
 
+// A FIFO without a reader fails after a bounded wait instead of blocking.
 int openInPlace(const std::string& path, bool truncate) {
-    const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (truncate ? O_TRUNC : 0));
-    if (fd < 0) failErrno(path, errno);
-    return fd;
+    return bevelhost::openToWrite(path, O_WRONLY | (truncate ? O_TRUNC : 0),
+                                  "cannot write '" + path + "'");
 }
 
 // Pieces are gathered up to this size before they are written.
@@ -184,7 +205,7 @@ struct OutputFile::Destination {
     }
 };
 
-OutputFile::OutputFile(const std::string& path)
+OutputFile::OutputFile(const std::string& path, Signals signals)
     : path_(path), destination_(std::make_unique<Destination>()) {
     Destination& d = *destination_;
     if (path == "-") {
@@ -210,7 +231,7 @@ OutputFile::OutputFile(const std::string& path)
         d.owned = true;
         return;
     }
-    d.temporary = replacementFor(path, target);
+    d.temporary = replacementFor(path, target, signals == Signals::RemoveTemporary);
     d.fd = d.temporary->fd();
     d.target = target;
 }
