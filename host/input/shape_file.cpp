@@ -144,6 +144,7 @@ ShapeFile shapeFromSvgDocument(SvgDocument doc, const std::string& name, const R
         file.canvasWidth = integerFrom<int>(w);
         file.canvasHeight = integerFrom<int>(h);
     }
+    for (const std::string& w : doc.warnings) file.warnings.push_back(name + ": " + w);
     if (!doc.unread.empty()) file.warnings.push_back(name + ": not read: " + doc.unread);
     return file;
 }

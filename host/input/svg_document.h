@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bevelhost/geometry.h"
 #include "bevelhost/path.h"
@@ -30,6 +31,9 @@ struct SvgDocument {
     // What the file holds that this reader leaves out, such as
     // "<text> (2), stroke (5)"; empty when everything was read.
     std::string unread;
+    // One line for each value that was dropped, naming element and value
+    // and what was drawn instead, a bounded number of them.
+    std::vector<std::string> warnings;
 };
 
 // The document's element tree, however it was parsed: the one reading of

@@ -29,8 +29,9 @@ size_t rowDepth(const json& v, size_t deepestAllowed, const std::string& where) 
 
 void addRow(const json& row, size_t index, SvgTreeBuilder& tree) {
     const std::string where = "\"svg\" row " + std::to_string(index + 1);
-    if (!row.is_array() || row.size() < 2 || row.size() > 3) {
-        throw Error(where + " must be [depth, name] or [depth, name, {attributes}]");
+    if (!row.is_array() || row.size() < 2 || row.size() > 4) {
+        throw Error(where + " must be [depth, name], [depth, name, {attributes}] or " +
+                    "[depth, name, {attributes}, \"text\"]");
     }
     const size_t open = static_cast<size_t>(tree.depth());
     const size_t depth = rowDepth(row[0], index == 0 ? 0 : open, where);
@@ -47,6 +48,9 @@ void addRow(const json& row, size_t index, SvgTreeBuilder& tree) {
         if (!value.is_string()) throw Error(where + ": attribute \"" + name + "\" is not a string");
         tree.attribute(name, value.get<std::string>());
     }
+    if (row.size() < 4) return;
+    if (!row[3].is_string()) throw Error(where + ": the text must be a string");
+    tree.text(row[3].get_ref<const std::string&>());
 }
 
 }  // namespace

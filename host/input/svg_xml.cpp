@@ -17,6 +17,12 @@ pugi::xml_node firstElementFrom(pugi::xml_node n) {
 void openElement(SvgTreeBuilder& tree, const pugi::xml_node& n) {
     tree.open(n.name());
     for (const pugi::xml_attribute& a : n.attributes()) tree.attribute(a.name(), a.value());
+    // Only a sheet's text is kept: the shape needs no other.
+    const std::string_view name = n.name();
+    if (name != "style" && !name.ends_with(":style")) return;
+    for (const pugi::xml_node& t : n.children()) {
+        if (t.type() == pugi::node_pcdata || t.type() == pugi::node_cdata) tree.text(t.value());
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -21,6 +22,12 @@
 namespace {
 
 using bevelhost::Point;
+
+std::string repeated(const std::string& s, size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i) out += s;
+    return out;
+}
 using bevelhost::Shape;
 
 // The same drawing twice: as SVG elements under transforms, and as the
@@ -147,7 +154,8 @@ TEST(SvgDocument, LeavesOutUnfilledAndHiddenAndNamesWhatItDoesNotRead) {
 </svg>)svg");
     // The red rect in the unfilled group and the polyline.
     EXPECT_EQ(doc.shape.contours.size(), 2u);
-    EXPECT_EQ(doc.unread, "stroke (1), <text> (2), <image> (1), <line> (1), clip-path (1)");
+    // The line has no stroke: it draws nothing, and nothing of it is left unread.
+    EXPECT_EQ(doc.unread, "stroke (1), <text> (2), <image> (1), clip-path (1)");
 }
 
 // Each element keeps its own fill rule (an even-odd ring has a hole, a
@@ -172,30 +180,82 @@ TEST(SvgDocument, FillRulesPerElement) {
     EXPECT_TRUE(bevelhost::isFilled(doc.shape, {220, 20}));
 }
 
+// What ends the whole file: it cannot be read as SVG, or it asks for more
+// than the host's limits.
 TEST(SvgDocument, ReportsWhatItCannotRead) {
+    const std::string deep = "<svg>" + repeated("<g>", 25000) + repeated("</g>", 25000) + "</svg>";
+    const std::string manyCircles = "<svg>" + repeated("<circle r='1e6'/>", 30000) + "</svg>";
     const struct {
-        const char* svg;
+        std::string svg;
         const char* message;
     } cases[] = {
         {"<svg><rect", "XML at byte"},
         {"<html/>", "the root element is <html>, not <svg>"},
-        {R"svg(<svg><rect width="5" height="5" transform="spin(3)"/></svg>)svg",
-         "<rect>: unknown transform 'spin'"},
-        {R"svg(<svg><rect width="5" height="5" transform="translate(1 2 3)"/></svg>)svg",
-         "<rect>: wrong number of values in translate()"},
-        {R"svg(<svg><path d="M 0 0 L 5"/></svg>)svg", "<path>: path data at character"},
-        {R"svg(<svg><circle r="5furlong"/></svg>)svg", "'5furlong' has an unknown unit"},
-        {R"svg(<svg><polygon points="0,0 1,x"/></svg>)svg", "is not a list of numbers"},
-        {R"svg(<svg viewBox="0 0 -1 5"/>)svg", "viewBox must be four numbers"},
+        {R"svg(<x:svg xmlns:x="http://example.com/other"/>)svg", "the root element is <x:svg>"},
+        {R"svg(<svg viewBox="0 0 -1 5"/>)svg", "viewBox \"0 0 -1 5\" must be four numbers"},
+        {deep, "elements nested deeper than 256 levels"},
+        // Counted as the points arrive: refused long before 30 000 circles are flattened.
+        {manyCircles, "more than 1048576 points"},
+        {R"svg(<svg><rect width="10" height="10" transform="scale(1e300)"/></svg>)svg",
+         "<rect>: its transform scales by 1e+300, taking it beyond the coordinate range"},
     };
     for (const auto& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
         try {
             bevelhost::readSvgDocument(c.svg);
-            ADD_FAILURE() << "accepted " << c.svg;
+            ADD_FAILURE() << "accepted " << c.svg.substr(0, 80);
         } catch (const bevelhost::Error& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
-                << c.svg << ": " << e.what();
+                << c.svg.substr(0, 80) << ": " << e.what();
+            EXPECT_LT(std::string(e.what()).size(), 300u);
         }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    }
+}
+
+// What SVG calls an error in one element drops that element (or the rest of
+// its path data) with one warning naming element and value; the rest is drawn.
+TEST(SvgDocument, DropsWhatIsInErrorAndDrawsTheRest) {
+    const struct {
+        const char* element;
+        const char* warning;
+        size_t contours;  // drawn beside the 10 x 10 square that is always there
+    } cases[] = {
+        {R"svg(<rect width="5" height="5" transform="spin(3)"/>)svg",
+         "<rect>: unknown transform \"spin\"; drawn without it", 1},
+        {R"svg(<rect width="5" height="5" transform="translate(1 2 3)"/>)svg",
+         "<rect>: wrong number of values in \"translate()\"; drawn without it", 1},
+        {R"svg(<path d="M 0 0 L 5 0 L 5 5 Z M 20 20 A 5 5 0 2 1 30 30"/>)svg",
+         "<path>: path data at character 37: expected an arc flag, 0 or 1; drawn up to there", 1},
+        {R"svg(<circle id="c" r="5furlong"/>)svg",
+         "<circle id=\"c\"> r \"5furlong\" has an unknown unit; not drawn", 0},
+        {R"svg(<rect width="44mmx" height="4"/>)svg",
+         "<rect> width \"44mmx\" has an unknown unit; not drawn", 0},
+        {R"svg(<rect x="inherit" width="4" height="4"/>)svg",
+         "<rect> x \"inherit\" is not a length; not drawn", 0},
+        // Hex is no SVG number, in lengths and lists as in path data.
+        {R"svg(<rect width="0x20" height="4"/>)svg",
+         "<rect> width \"0x20\" has an unknown unit; not drawn", 0},
+        {R"svg(<polygon points="0,0 0x20,0 5,5"/>)svg",
+         "<polygon>: points \"0,0 0x20,0 5,5\" is not a list of numbers; drawn up to character 6",
+         0},
+        {R"svg(<polygon points="0,0 10,0 10,10 5,x"/>)svg",
+         "<polygon>: points \"0,0 10,0 10,10 5,x\" is not a list of numbers; drawn up to "
+         "character 18",
+         1},
+        {R"svg(<rect width="5" height="5" transform="scale(0)"/>)svg",
+         "<rect>: its transform flattens it to a line or a point; not drawn", 0},
+        {R"svg(<rect width="5" height="5" fill="url(#nowhere) bogus"/>)svg",
+         "<rect>: paint \"bogus\" is not a colour; read as black", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        const std::string svg =
+            std::string(R"svg(<svg><rect x="100" width="10" height="10"/>)svg") + c.element +
+            "</svg>";
+        const bevelhost::SvgDocument doc = bevelhost::readSvgDocument(svg);
+        EXPECT_EQ(doc.warnings, std::vector<std::string>{c.warning});
+        EXPECT_EQ(doc.shape.contours.size(), 1 + c.contours);
     }
 }
 

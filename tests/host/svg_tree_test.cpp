@@ -109,10 +109,11 @@ TEST(SvgTreeJson, TheSettingsTakeTheTreeAsTheFileWouldBeRead) {
         const char* shape;
         const char* message;
     } cases[] = {
+        {R"({"name": "bad.svg", "svg": [[0, "svg", {"viewBox": "0 0 -1 5"}]]})",
+         "SVG file 'bad.svg': <svg> viewBox"},
+        {R"({"svg": [[0, "svg", {"viewBox": "0 0 -1 5"}]]})", "setting \"shape\": <svg> viewBox"},
         {R"({"name": "bad.svg", "svg": [[0, "svg"], [1, "path", {"d": "M 0 0 L 5"}]]})",
-         "SVG file 'bad.svg': <path>: path data at character"},
-        {R"({"svg": [[0, "svg"], [1, "path", {"d": "M 0 0 L 5"}]]})",
-         "setting \"shape\": <path>: path data at character"},
+         "no outline to render (bad.svg: <path>: path data at character 10"},
         {R"({"name": "x.svg", "svg": [[0, "html"]]})",
          "SVG file 'x.svg': the root element is <html>, not <svg>"},
         {R"({"svg": [[0, "svg"]], "fill_rule": "evenodd"})",
