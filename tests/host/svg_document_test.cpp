@@ -327,3 +327,143 @@ TEST(SvgDocument, DeepNestingIsOneMessage) {
 }
 
 }  // namespace
+
+// Each file against points that SVG fills and points it leaves empty,
+// worked out by hand from the file.
+TEST(SvgDocument, FillsWhatSvgFills) {
+    const struct {
+        const char* name;
+        const char* body;  // inside <svg width="200" height="200">
+        std::vector<Point> in, out;
+    } cases[] = {
+        {"a pentagram under evenodd has its centre open",
+         R"svg(<path fill-rule="evenodd" d="M 100 10 L 153 181 L 14 75 L 186 75 L 47 181 Z"/>)svg",
+         {{100, 40}, {40, 80}},
+         {{100, 110}}},
+        {"and under nonzero filled",
+         R"svg(<path d="M 100 10 L 153 181 L 14 75 L 186 75 L 47 181 Z"/>)svg",
+         {{100, 40}, {100, 110}},
+         {{10, 10}}},
+        {"<use> places a shape from <defs> again, moved by x and y",
+         R"svg(<defs><rect id="r" width="10" height="10"/></defs>
+               <use href="#r" x="50" y="50"/><use xlink:href="#r" x="100"/>)svg",
+         {{55, 55}, {105, 5}},
+         {{5, 5}}},
+        {"<use> of a <symbol> maps its viewBox onto width and height",
+         R"svg(<symbol id="s" viewBox="0 0 10 10"><rect width="5" height="5"/></symbol>
+               <use href="#s" x="100" y="100" width="40" height="40"/>)svg",
+         {{110, 110}, {119, 119}},
+         {{125, 125}, {2, 2}}},
+        {"a nested <svg> places its viewBox at x, y",
+         R"svg(<svg x="20" y="30" width="100" height="50" viewBox="0 0 10 5">
+               <rect width="1" height="1"/></svg>)svg",
+         {{25, 35}},
+         {{35, 35}, {5, 5}}},
+        {"percentages against the viewport's width, height and its diagonal",
+         R"svg(<rect x="50%" width="10%" height="5%"/><circle cx="25%" cy="75%" r="5%"/>)svg",
+         {{105, 5}, {50, 150}, {50, 159}},
+         {{105, 15}, {50, 162}}},
+        {"em from the inherited font size, ex half of it",
+         R"svg(<g style="font-size: 20px"><rect width="2em" height="1ex"/></g>
+               <rect y="100" width="1em" height="1em"/>)svg",
+         {{35, 5}, {15, 115}},
+         {{35, 15}, {17, 115}}},
+        {"absolute units at 96 per inch",
+         R"svg(<rect width="1in" height="10mm"/>)svg",
+         {{95, 37}},
+         {{97, 5}, {5, 38.5}}},
+        {"transform in style, and style over the attribute",
+         R"svg(<rect width="10" height="10" transform="translate(150 0)"
+               style="transform: scale(2)"/>)svg",
+         {{15, 15}},
+         {{155, 5}}},
+        {"a sheet's rules by type, class and id",
+         R"svg(<style>rect { fill: none } .shown, #one { fill: black } circle.gone { display: none }
+               /* a comment */</style>
+               <rect width="10" height="10"/><rect x="20" width="10" height="10" class="a shown"/>
+               <rect x="40" width="10" height="10" id="one"/>
+               <circle class="gone" cx="100" cy="100" r="10"/>)svg",
+         {{25, 5}, {45, 5}},
+         {{5, 5}, {100, 100}}},
+        {"display none on the root hides everything",
+         R"svg(<rect width="10" height="10"/>)svg",
+         {},
+         {{5, 5}}},
+        {"paint that leaves nothing, and paint by reference",
+         R"svg(<linearGradient id="g"/>
+               <rect width="10" height="10" fill="url(#missing) none"/>
+               <rect x="20" width="10" height="10" fill="transparent"/>
+               <rect x="40" width="10" height="10" fill="rgba(0,0,0,0)"/>
+               <rect x="60" width="10" height="10" fill-opacity="0"/>
+               <rect x="80" width="10" height="10" fill="url(#g)"/>
+               <rect x="100" width="10" height="10" fill="url(#missing) red"/>
+               <rect x="120" width="10" height="10" fill="url(#missing)"/>)svg",
+         {{85, 5}, {105, 5}},
+         {{5, 5}, {25, 5}, {45, 5}, {65, 5}, {125, 5}}},
+        {"visibility inherited, and a child may show again",
+         R"svg(<g visibility="hidden"><rect width="10" height="10"/>
+               <rect x="20" width="10" height="10" visibility="visible"/></g>)svg",
+         {{25, 5}},
+         {{5, 5}}},
+        {"SVG's namespace under a prefix",
+         R"svg(<svg:rect xmlns:svg="http://www.w3.org/2000/svg" width="10" height="10"/>
+               <o:rect xmlns:o="http://example.com/other" x="20" width="10" height="10"/>)svg",
+         {{5, 5}},
+         {{25, 5}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool hidden = std::string(c.name).find("root") != std::string::npos;
+        const std::string svg = std::string(R"svg(<svg xmlns="http://www.w3.org/2000/svg" )svg") +
+                                R"svg(xmlns:xlink="http://www.w3.org/1999/xlink" )svg" +
+                                (hidden ? R"svg(display="none" )svg" : "") +
+                                R"svg(width="200" height="200">)svg" + c.body + "</svg>";
+        const bevelhost::SvgDocument doc = bevelhost::readSvgDocument(svg);
+        EXPECT_EQ(doc.warnings, std::vector<std::string>{});
+        for (Point p : c.in) EXPECT_TRUE(bevelhost::isFilled(doc.shape, p)) << p.x << ", " << p.y;
+        for (Point p : c.out) EXPECT_FALSE(bevelhost::isFilled(doc.shape, p)) << p.x << ", " << p.y;
+    }
+}
+
+// References that would never end are cut short: a cycle is dropped with a
+// warning, and copies of copies count toward the element limit.
+TEST(SvgDocument, UseReferencesStayBounded) {
+    const bevelhost::SvgDocument cycle = bevelhost::readSvgDocument(R"svg(<svg>
+        <g id="a"><rect width="5" height="5"/><use href="#b"/></g>
+        <g id="b"><use href="#a"/></g><use id="self" href="#self"/></svg>)svg");
+    EXPECT_TRUE(bevelhost::isFilled(cycle.shape, {2, 2}));
+    ASSERT_FALSE(cycle.warnings.empty());
+    EXPECT_NE(cycle.warnings[0].find("refers to itself or to an element holding it"),
+              std::string::npos);
+
+    std::string laughs = R"svg(<svg><defs><rect id="l0" width="1" height="1" fill="none"/>)svg";
+    for (int level = 1; level <= 12; ++level) {
+        laughs += "<g id=\"l" + std::to_string(level) + "\">";
+        for (int k = 0; k < 10; ++k)
+            laughs += "<use href=\"#l" + std::to_string(level - 1) + "\"/>";
+        laughs += "</g>";
+    }
+    laughs += "</defs><use href=\"#l12\"/></svg>";
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        bevelhost::readSvgDocument(laughs);
+        ADD_FAILURE() << "drew 10^12 copies";
+    } catch (const bevelhost::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("counting the copies <use> makes"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// Unknown elements are counted in constant time each, and the list names
+// only a few of them.
+TEST(SvgDocument, ManyUnknownElementsGiveAShortNote) {
+    std::string svg = "<svg><rect width='1' height='1'/>";
+    for (int i = 0; i < 100000; ++i) svg += "<u" + std::to_string(i) + "/>";
+    svg += "</svg>";
+    const auto start = std::chrono::steady_clock::now();
+    const bevelhost::SvgDocument doc = bevelhost::readSvgDocument(svg);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(doc.unread.size(), 300u);
+    EXPECT_NE(doc.unread.find("and 99988 more kinds"), std::string::npos) << doc.unread;
+}
