@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bevelhost/error.h"
+#include "input/svg_entities.h"
 
 namespace bevelhost {
 
@@ -29,8 +30,9 @@ void openElement(SvgTreeBuilder& tree, const pugi::xml_node& n) {
 
 SvgElement parseSvgXml(std::string_view xml) {
     pugi::xml_document doc;
+    const std::string expanded = withSvgEntitiesExpanded(xml);
     const pugi::xml_parse_result parsed =
-        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_auto);
+        doc.load_buffer(expanded.data(), expanded.size(), pugi::parse_default, pugi::encoding_auto);
     if (!parsed) {
         throw Error("XML at byte " + std::to_string(parsed.offset + 1) + ": " +
                     parsed.description());

@@ -174,6 +174,9 @@ TEST(ShapeFile, WrongFilesSayWhatIsWrong) {
         // A misspelt key is refused rather than dropped; a long one is cut.
         {R"({"fillrule": "evenodd", "contours": ["M 0 0 H 1 V 1 Z"]})",
          "unknown key \"fillrule\"; known: \"canvas\", \"contours\", \"fill_rule\""},
+        {R"({"fill-rule": "evenodd", "contours": ["M 0 0 H 1 V 1 Z"]})",
+         "unknown key \"fill-rule\"; known: \"canvas\", \"contours\", \"fill_rule\"; did you "
+         "mean \"fill_rule\"?"},
         {R"({"contour": ["M 0 0 H 1 V 1 Z"]})", "unknown key \"contour\""},
         // An SVG file's element tree takes its rows and a name, nothing else.
         {R"({"svg": [[0, "svg", {}]], "nmae": "a.svg"})",

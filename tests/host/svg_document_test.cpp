@@ -467,3 +467,36 @@ TEST(SvgDocument, ManyUnknownElementsGiveAShortNote) {
     EXPECT_LT(doc.unread.size(), 300u);
     EXPECT_NE(doc.unread.find("and 99988 more kinds"), std::string::npos) << doc.unread;
 }
+
+// Internal entities are expanded, as an editor's namespace entity needs;
+// a billion laughs and a cycle are refused with one line.
+TEST(SvgDocument, ExpandsInternalEntitiesWithinBounds) {
+    const bevelhost::SvgDocument doc = bevelhost::readSvgDocument(R"svg(<?xml version="1.0"?>
+<!DOCTYPE svg [ <!ENTITY ns_svg "http://www.w3.org/2000/svg">
+  <!ENTITY square "<rect width='10' height='10'/>"> ]>
+<svg xmlns="&ns_svg;">&square;</svg>)svg");
+    EXPECT_TRUE(bevelhost::isFilled(doc.shape, {5, 5}));
+
+    std::string laughs = "<!DOCTYPE svg [<!ENTITY l0 \"<g/>\">";
+    for (int i = 1; i <= 12; ++i) {
+        laughs += "<!ENTITY l" + std::to_string(i) + " \"" +
+                  repeated("&l" + std::to_string(i - 1) + ";", 10) + "\">";
+    }
+    laughs += "]><svg>&l12;</svg>";
+    const struct {
+        std::string svg;
+        const char* message;
+    } cases[] = {
+        {laughs, "XML entities expand beyond 64 MiB"},
+        {"<!DOCTYPE svg [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]><svg>&a;</svg>",
+         "XML entity \"a\" refers to itself"},
+    };
+    for (const auto& c : cases) {
+        try {
+            bevelhost::readSvgDocument(c.svg);
+            ADD_FAILURE() << "accepted " << c.svg.substr(0, 60);
+        } catch (const bevelhost::Error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
