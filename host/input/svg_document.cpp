@@ -12,6 +12,7 @@
 #include "bevelhost/numbers.h"
 #include "bevelhost/work_limits.h"
 #include "common/quoted_excerpt.h"
+#include "geometry/area_intersection.h"
 #include "geometry/contour_crossings.h"
 #include "geometry/fill_rules.h"
 #include "geometry/union_orientation.h"
@@ -35,6 +36,8 @@ constexpr size_t kMaxDrawnElements = kMaxSvgElements;
 // Elements inside one another, counting those <use> brings in: the tree's
 // own bound and a few levels of references on top.
 constexpr int kMaxDrawingDepth = kMaxSvgNesting + 64;
+// Clip paths clipped by clip paths: far more than any drawing has.
+constexpr int kMaxClipNesting = 32;
 
 // A value of the element that SVG calls in error: the element is dropped.
 class SvgValueError : public Error {
@@ -171,12 +174,29 @@ class Reader {
             notes_.warn(label + ": its transform flattens it to a line or a point; not drawn");
             return;
         }
-        for (const char* effect : {"clip-path", "mask", "filter"}) {
+        for (const char* effect : {"mask", "filter"}) {
             const auto v = style.get(effect);
             if (v && *v != "none") notes_.unread(effect);
         }
+        // Inside a clipPath only shapes and the <use> of shapes count.
+        if (clipping_ && !isShape(name) && name != "use") return;
 
         drawing_.push_back(&n);
+        const SvgElement* clip = clipPathOf(style, label);
+        if (!clip) {
+            draw(n, name, frame, label);
+        } else {
+            const std::vector<Contour> drawn = drawnInto([&] { draw(n, name, frame, label); });
+            const std::vector<Contour> region =
+                clipRegion(*clip, frame.toCanvas, boundsInUserSpace(drawn, frame.toCanvas));
+            addArea(intersectionOf(drawn, region));
+        }
+        drawing_.pop_back();
+    }
+
+    // What the element draws, clip aside.
+    void draw(const SvgElement& n, const std::string& name, const Frame& frame,
+              const std::string& label) {
         if (name == "g" || name == "a") {
             children(n, frame);
         } else if (name == "switch") {
@@ -188,11 +208,108 @@ class Reader {
         } else if (name == "use") {
             use(n, frame, label);
         } else if (isShape(name)) {
-            shape({n, name, style, frame.toCanvas, frame.basis, label});
+            shape({n, name, *frame.style, frame.toCanvas, frame.basis, label});
         } else {
             notes_.unread(elementLabel(n, name, false));
         }
+    }
+
+    template <class Draw>
+    std::vector<Contour> drawnInto(const Draw& drawing) {
+        Shape local;
+        Shape* outer = sink_;
+        sink_ = &local;
+        drawing();
+        sink_ = outer;
+        return std::move(local.contours);
+    }
+
+    void addArea(std::vector<Contour> area) {
+        for (Contour& c : area) sink_->contours.push_back(std::move(c));
+    }
+
+    // The <clipPath> that clip-path names, or nullptr (with a warning for a
+    // reference that names none: drawn unclipped, as browsers do).
+    const SvgElement* clipPathOf(const SvgStyle& style, const std::string& label) {
+        const auto v = style.get("clip-path");
+        if (!v || *v == "none") return nullptr;
+        const std::string ref = trim(*v);
+        if (ref.rfind("url(", 0) != 0 || ref.back() != ')') {
+            notes_.unread("clip-path shapes");
+            return nullptr;
+        }
+        std::string id = trim(std::string_view(ref).substr(4, ref.size() - 5));
+        if (id.size() >= 2 && (id.front() == '"' || id.front() == '\'')) {
+            id = id.substr(1, id.size() - 2);
+        }
+        const SvgElement* target = id.size() > 1 && id[0] == '#' ? byId(id.substr(1)) : nullptr;
+        if (!target || localName(target->name) != "clipPath") {
+            notes_.warn(label + ": clip-path " + quotedExcerpt(ref) +
+                        " names no <clipPath>; drawn unclipped");
+            return nullptr;
+        }
+        return target;
+    }
+
+    // The bounding box, in the user space that `toCanvas` maps, of an area
+    // drawn on the canvas, for objectBoundingBox units.
+    static Bounds boundsInUserSpace(const std::vector<Contour>& drawn, const SvgMatrix& toCanvas) {
+        const SvgMatrix back = toCanvas.inverse();
+        Bounds b{};
+        bool first = true;
+        for (const Contour& c : drawn) {
+            for (Point canvas : c) {
+                const Point p = back.apply(canvas);
+                if (first) b = {p.x, p.y, p.x, p.y};
+                first = false;
+                b.minX = std::min(b.minX, p.x), b.maxX = std::max(b.maxX, p.x);
+                b.minY = std::min(b.minY, p.y), b.maxY = std::max(b.maxY, p.y);
+            }
+        }
+        return b;
+    }
+
+    // The area a <clipPath> leaves, on the canvas: its children united,
+    // each by its clip-rule, within the clipPath's own clip-path.
+    std::vector<Contour> clipRegion(const SvgElement& clip, const SvgMatrix& userToCanvas,
+                                    const Bounds& box) {
+        const std::string label = elementLabel(clip, "clipPath");
+        if (std::find(drawing_.begin(), drawing_.end(), &clip) != drawing_.end()) {
+            notes_.warn(label + ": clip-path refers to itself; what it clips is not drawn");
+            return {};
+        }
+        if (clipDepth_ >= kMaxClipNesting) {
+            throw Error("clip paths nested deeper than " + std::to_string(kMaxClipNesting) +
+                        " levels");
+        }
+        const SvgStyle style(nullptr, clip, sheet_);
+        SvgMatrix m = userToCanvas;
+        if (const auto t = style.get("transform")) applyTransform(*t, label, m);
+        if (trim(attributeOr(clip, "clipPathUnits")) == "objectBoundingBox") {
+            const double w = box.maxX - box.minX, h = box.maxY - box.minY;
+            if (!(w > 0.0) || !(h > 0.0)) return {};
+            m = m * svgTranslation(box.minX, box.minY) * svgScaling(w, h);
+        }
+        if (m.collapses()) return {};
+        ++clipDepth_;
+        const bool wasClipping = clipping_;
+        clipping_ = true;
+        drawing_.push_back(&clip);
+        const SvgNamespaces namespaces = SvgNamespaces().within(clip);
+        const Frame frame{&style, m, SvgLengthBasis{}, &namespaces};
+        std::vector<Contour> region = unionOf(drawnInto([&] { children(clip, frame); }));
+        if (const SvgElement* outer = clipPathOf(style, label)) {
+            region = intersectionOf(region, clipRegion(*outer, userToCanvas, box));
+        }
         drawing_.pop_back();
+        clipping_ = wasClipping;
+        --clipDepth_;
+        return region;
+    }
+
+    static std::vector<Contour> unionOf(std::vector<Contour> area) {
+        if (area.empty()) return area;
+        return filledBoundary({std::move(area), FillRule::NonZero});
     }
 
     static bool isShape(std::string_view name) {
@@ -234,6 +351,31 @@ class Reader {
             return;
         }
         if (!v.draws) return;
+        const SvgStyle* own = &content == &sizes ? frame.style : nullptr;
+        const std::optional<std::string> overflow =
+            own ? own->get("overflow") : SvgStyle(frame.style, content, sheet_).get("overflow");
+        if (overflow != "visible" && overflow != "auto") {
+            // The viewport clips what it holds, as browsers clip a nested <svg>.
+            const std::vector<Contour> drawn =
+                drawnInto([&] { viewportContent(sizes, content, frame, v); });
+            addArea(intersectionOf(drawn, {viewportRectangle(v, frame.toCanvas)}));
+            return;
+        }
+        viewportContent(sizes, content, frame, v);
+    }
+
+    static Contour viewportRectangle(const SvgNestedViewport& v, const SvgMatrix& toCanvas) {
+        Contour c;
+        for (Point p : {Point{v.x, v.y}, Point{v.x + v.width, v.y},
+                        Point{v.x + v.width, v.y + v.height}, Point{v.x, v.y + v.height}}) {
+            c.push_back(toCanvas.apply(p));
+        }
+        if (signedArea(c) < 0.0) std::reverse(c.begin(), c.end());
+        return c;
+    }
+
+    void viewportContent(const SvgElement& sizes, const SvgElement& content, const Frame& frame,
+                         const SvgNestedViewport& v) {
         Frame inner = frame;
         inner.toCanvas = frame.toCanvas * v.toParent;
         inner.basis.viewportWidth = v.basis.viewportWidth;
@@ -303,6 +445,7 @@ class Reader {
         const auto visibility = s.style.get("visibility");
         if (visibility == "hidden" || visibility == "collapse") return false;
         if (s.name == "line") return false;  // a line has no inside
+        if (clipping_) return true;
         const SvgPaintAnswer paint =
             svgPaints(s.style.get("fill"), s.style.get("fill-opacity"), s.style.get("color"),
                       [this](std::string_view id) { return byId(id); });
@@ -311,7 +454,7 @@ class Reader {
     }
 
     FillRule fillRule(const ShapeElement& s) {
-        const auto rule = s.style.get("fill-rule");
+        const auto rule = s.style.get(clipping_ ? "clip-rule" : "fill-rule");
         if (rule == "evenodd") return FillRule::EvenOdd;
         if (rule && *rule != "nonzero") {
             notes_.warn(s.label + ": fill-rule " + quotedExcerpt(*rule) + " read as nonzero");
@@ -335,7 +478,7 @@ class Reader {
     // The one place where a shape element is turned into what it covers.
     void shape(const ShapeElement& s) {
         const auto stroke = s.style.get("stroke");
-        if (stroke && *stroke != "none") notes_.unread("stroke");
+        if (stroke && *stroke != "none" && !clipping_) notes_.unread("stroke");
         if (!filled(s)) return;
         std::vector<Contour> outline;
         try {
@@ -368,7 +511,7 @@ class Reader {
             part.fillRule = FillRule::NonZero;
         }
         orientForUnion(part);
-        for (Contour& c : part.contours) shape_.contours.push_back(std::move(c));
+        addArea(std::move(part.contours));
     }
 
     std::vector<Contour> outlineOf(const ShapeElement& s) {
@@ -486,6 +629,9 @@ class Reader {
     size_t points_ = 0;  // in the outlines so far, for kMaxShapePoints
     Shape shape_;
     SvgNotes notes_;
+    Shape* sink_ = &shape_;  // where outlines go: the shape, or a part to be clipped
+    bool clipping_ = false;  // inside a <clipPath>: shapes count whatever their fill
+    int clipDepth_ = 0;
 };
 
 }  // namespace

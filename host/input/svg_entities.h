@@ -10,7 +10,7 @@
 namespace bevelhost {
 
 // What the expanded text may grow to: a billion laughs stops here.
-inline constexpr size_t kMaxExpandedSvgBytes = size_t{64} << 20;
+inline constexpr size_t kMaxExpandedSvgBytes = size_t{16} << 20;
 
 // The text with every reference to an entity of its internal subset
 // replaced by the entity's value (references inside values too), or the

@@ -105,6 +105,11 @@ bool SvgMatrix::collapses() const {
     return !(std::abs(det) > 1e-12);
 }
 
+SvgMatrix SvgMatrix::inverse() const {
+    const double det = a * d - b * c;
+    return {d / det, -b / det, -c / det, a / det, (c * f - d * e) / det, (b * e - a * f) / det};
+}
+
 SvgMatrix operator*(const SvgMatrix& n, const SvgMatrix& m) {
     return {n.a * m.a + n.c * m.b, n.b * m.a + n.d * m.b,       n.a * m.c + n.c * m.d,
             n.b * m.c + n.d * m.d, n.a * m.e + n.c * m.f + n.e, n.b * m.e + n.d * m.f + n.f};

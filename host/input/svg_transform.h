@@ -18,6 +18,8 @@ struct SvgMatrix {
     // Whether the matrix flattens the plane onto a line or a point, so
     // that nothing drawn through it covers any area.
     bool collapses() const;
+    // The map back, for a matrix that does not collapse.
+    SvgMatrix inverse() const;
 };
 
 // n, then m: points go through `m` first.

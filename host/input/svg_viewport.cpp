@@ -129,6 +129,7 @@ SvgNestedViewport nestedViewportOf(const SvgElement& sizes, const SvgElement& co
     SvgNestedViewport v;
     if (!(w > 0.0) || !(h > 0.0)) return v;
     v.draws = true;
+    v.x = x, v.y = y, v.width = w, v.height = h;
     v.basis = outer;
     v.basis.viewportWidth = w;
     v.basis.viewportHeight = h;

@@ -24,7 +24,8 @@ struct SvgRootViewport {
 SvgRootViewport rootViewportOf(const SvgElement& root);
 
 struct SvgNestedViewport {
-    bool draws = false;  // false for a width or height of 0
+    bool draws = false;                          // false for a width or height of 0
+    double x = 0, y = 0, width = 0, height = 0;  // the viewport in the parent's user space
     SvgMatrix toParent;
     SvgLengthBasis basis;
 };

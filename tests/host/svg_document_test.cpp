@@ -150,12 +150,15 @@ TEST(SvgDocument, LeavesOutUnfilledAndHiddenAndNamesWhatItDoesNotRead) {
   <text x="0" y="0">Hi</text><text>again</text>
   <image href="x.png"/>
   <line x1="0" y1="0" x2="5" y2="5"/>
-  <polyline points="20,20 30,20 30,30" fill="url(#g)" clip-path="url(#c)"/>
+  <polyline points="20,20 30,20 30,30" fill="url(#g)" clip-path="url(#c)" mask="url(#m)"/>
 </svg>)svg");
     // The red rect in the unfilled group and the polyline.
     EXPECT_EQ(doc.shape.contours.size(), 2u);
     // The line has no stroke: it draws nothing, and nothing of it is left unread.
-    EXPECT_EQ(doc.unread, "stroke (1), <text> (2), <image> (1), clip-path (1)");
+    EXPECT_EQ(doc.unread, "stroke (1), <text> (2), <image> (1), mask (1)");
+    // A clip-path that names nothing leaves the element unclipped, as browsers do.
+    EXPECT_EQ(doc.warnings, std::vector<std::string>{"<polyline>: clip-path \"url(#c)\" names no "
+                                                     "<clipPath>; drawn unclipped"});
 }
 
 // Each element keeps its own fill rule (an even-odd ring has a hole, a
@@ -405,6 +408,26 @@ TEST(SvgDocument, FillsWhatSvgFills) {
                <rect x="20" width="10" height="10" visibility="visible"/></g>)svg",
          {{25, 5}},
          {{5, 5}}},
+        {"a clipPath in user space, its own transform and clip-rule",
+         R"svg(<clipPath id="c" transform="translate(10 0)" clip-rule="evenodd">
+                 <path d="M 0 0 H 40 V 40 H 0 Z M 10 10 H 30 V 30 H 10 Z" fill="none"/></clipPath>
+               <rect width="100" height="100" clip-path="url(#c)"/>)svg",
+         {{15, 5}, {45, 35}},
+         {{5, 5}, {30, 20}, {55, 5}}},
+        {"a clipPath in the box's units, clipped again by another",
+         R"svg(<clipPath id="half" clipPathUnits="objectBoundingBox">
+                 <rect width="0.5" height="1"/></clipPath>
+               <clipPath id="top" clip-path="url(#half)"><rect width="200" height="120"/></clipPath>
+               <g clip-path="url(#top)"><rect x="100" y="100" width="80" height="40"/></g>
+               <rect x="0" y="150" width="40" height="40" clip-path="url(#half)"/>)svg",
+         {{110, 110}, {5, 160}},
+         {{150, 110}, {110, 130}, {25, 160}}},
+        {"a nested <svg> clips to its viewport, unless its overflow is visible",
+         R"svg(<svg x="10" y="10" width="20" height="20"><rect width="100" height="15"/></svg>
+               <svg x="50" y="10" width="20" height="20" overflow="visible">
+                 <rect width="100" height="15"/></svg>)svg",
+         {{15, 15}, {130, 15}},
+         {{40, 15}, {5, 5}}},
         {"SVG's namespace under a prefix",
          R"svg(<svg:rect xmlns:svg="http://www.w3.org/2000/svg" width="10" height="10"/>
                <o:rect xmlns:o="http://example.com/other" x="20" width="10" height="10"/>)svg",
@@ -487,7 +510,7 @@ TEST(SvgDocument, ExpandsInternalEntitiesWithinBounds) {
         std::string svg;
         const char* message;
     } cases[] = {
-        {laughs, "XML entities expand beyond 64 MiB"},
+        {laughs, "XML entities expand beyond 16 MiB"},
         {"<!DOCTYPE svg [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]><svg>&a;</svg>",
          "XML entity \"a\" refers to itself"},
     };
@@ -499,4 +522,34 @@ TEST(SvgDocument, ExpandsInternalEntitiesWithinBounds) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+}
+
+// Clip paths that clip each other: a cycle draws nothing with a warning, and
+// a chain of 10^5 is refused with one line, quickly.
+TEST(SvgDocument, ClipPathChainsStayBounded) {
+    const bevelhost::SvgDocument cycle = bevelhost::readSvgDocument(R"svg(<svg>
+        <clipPath id="a" clip-path="url(#b)"><rect width="50" height="50"/></clipPath>
+        <clipPath id="b" clip-path="url(#a)"><rect width="50" height="50"/></clipPath>
+        <rect width="10" height="10" clip-path="url(#a)"/><rect x="20" width="5" height="5"/></svg>)svg");
+    EXPECT_FALSE(bevelhost::isFilled(cycle.shape, {5, 5}));
+    EXPECT_TRUE(bevelhost::isFilled(cycle.shape, {22, 2}));
+    ASSERT_EQ(cycle.warnings.size(), 1u);
+    EXPECT_NE(cycle.warnings[0].find("clip-path refers to itself"), std::string::npos);
+
+    std::string chain = "<svg>";
+    for (int i = 0; i < 100000; ++i) {
+        chain += "<clipPath id='c" + std::to_string(i) + "' clip-path='url(#c" +
+                 std::to_string(i + 1) + ")'><rect width='9' height='9'/></clipPath>";
+    }
+    chain += "<rect width='5' height='5' clip-path='url(#c0)'/></svg>";
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        bevelhost::readSvgDocument(chain);
+        ADD_FAILURE() << "accepted 10^5 nested clip paths";
+    } catch (const bevelhost::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("clip paths nested deeper than 32 levels"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }

@@ -1,0 +1,16 @@
+// The area that two areas cover both: what a clip leaves of a drawing.
+#pragma once
+
+#include <vector>
+
+#include "bevelhost/geometry.h"
+
+namespace bevelhost {
+
+// Both areas as contours that the nonzero rule fills; the result is the
+// boundary of their common area in the form filledBoundary gives (outer
+// contours positive, holes negative), rounded to the same grid.  Throws
+// Error as filledBoundary does.
+std::vector<Contour> intersectionOf(const std::vector<Contour>& a, const std::vector<Contour>& b);
+
+}  // namespace bevelhost
