@@ -16,6 +16,7 @@
 #include "geometry/contour_crossings.h"
 #include "geometry/fill_rules.h"
 #include "geometry/union_orientation.h"
+#include "input/svg_expanded_size.h"
 #include "input/svg_names.h"
 #include "input/svg_notes.h"
 #include "input/svg_number.h"
@@ -100,7 +101,9 @@ struct ShapeElement {
 
 class Reader {
   public:
-    Reader(const SvgElement& root, double tolerance) : tolerance_(tolerance) {
+    Reader(const SvgElement& root, double tolerance)
+        : tolerance_(tolerance),
+          expandedSizes_([this](std::string_view id) { return byId(id); }, kMaxDrawnElements) {
         collectIdsAndSheets(root);
     }
 
@@ -146,10 +149,7 @@ class Reader {
     // Recursion as deep as the elements nest, with <use> references:
     // kMaxDrawingDepth bounds it.
     void element(const SvgElement& n, const Frame& outer) {
-        if (++drawn_ > kMaxDrawnElements) {
-            throw Error("more than " + std::to_string(kMaxDrawnElements) +
-                        " elements to draw, counting the copies <use> makes");
-        }
+        if (++drawn_ > kMaxDrawnElements) throw tooManyElements();
         if (static_cast<int>(drawing_.size()) >= kMaxDrawingDepth) {
             throw Error("elements and <use> references nested deeper than " +
                         std::to_string(kMaxDrawingDepth) + " levels");
@@ -312,6 +312,11 @@ class Reader {
         return filledBoundary({std::move(area), FillRule::NonZero});
     }
 
+    static Error tooManyElements() {
+        return Error("more than " + std::to_string(kMaxDrawnElements) +
+                     " elements to draw, counting the copies <use> makes");
+    }
+
     static bool isShape(std::string_view name) {
         return name == "path" || name == "rect" || name == "circle" || name == "ellipse" ||
                name == "polygon" || name == "polyline" || name == "line";
@@ -409,6 +414,8 @@ class Reader {
                         " refers to itself or to an element holding it; not drawn");
             return;
         }
+        // Counted before it is drawn: copies of copies would multiply.
+        if (drawn_ + expandedSizes_.of(*target) > kMaxDrawnElements) throw tooManyElements();
         Frame placed = frame;
         try {
             const double x = length(n, "x", SvgAxis::Horizontal, frame.basis);
@@ -622,6 +629,7 @@ class Reader {
 
     double tolerance_;
     SvgStyleSheet sheet_;
+    SvgExpandedSizes expandedSizes_;
     std::unordered_map<std::string, const SvgElement*> ids_;
     // The elements being drawn, the outermost first, through <use> too.
     std::vector<const SvgElement*> drawing_;

@@ -1,5 +1,6 @@
 #include "input/svg_entities.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +38,8 @@ Entities declaredIn(std::string_view subset) {
     return out;
 }
 
+// Each entity's value is expanded once and kept, so that a value used many
+// times is copied whole rather than expanded again each time.
 class Expander {
   public:
     explicit Expander(const Entities& entities) : entities_(entities) {}
@@ -59,24 +62,29 @@ class Expander {
                 i = amp + 1;
                 continue;
             }
-            for (const std::string* open : open_) {
-                if (open == &it->second) {
-                    throw Error("XML entity " + quotedExcerpt(it->first) + " refers to itself");
-                }
-            }
-            if (open_.size() >= kMaxNesting) {
-                throw Error("XML entities nested deeper than " + std::to_string(kMaxNesting) +
-                            " levels");
-            }
-            open_.push_back(&it->second);
-            expand(it->second, out);  // as deep as entities nest, which kMaxNesting bounds
-            open_.pop_back();
+            append(out, expanded(it->first, it->second));
             i = semi + 1;
         }
     }
 
   private:
     static constexpr size_t kMaxNesting = 32;
+
+    const std::string& expanded(const std::string& name, const std::string& value) {
+        if (const auto done = done_.find(name); done != done_.end()) return done->second;
+        if (std::find(open_.begin(), open_.end(), name) != open_.end()) {
+            throw Error("XML entity " + quotedExcerpt(name) + " refers to itself");
+        }
+        if (open_.size() >= kMaxNesting) {
+            throw Error("XML entities nested deeper than " + std::to_string(kMaxNesting) +
+                        " levels");
+        }
+        open_.push_back(name);
+        std::string out;
+        expand(value, out);  // as deep as entities nest, which kMaxNesting bounds
+        open_.pop_back();
+        return done_.emplace(name, std::move(out)).first->second;
+    }
 
     void append(std::string& out, std::string_view s) {
         if (out.size() + s.size() > kMaxExpandedSvgBytes) {
@@ -87,7 +95,8 @@ class Expander {
     }
 
     const Entities& entities_;
-    std::vector<const std::string*> open_;
+    std::unordered_map<std::string, std::string> done_;
+    std::vector<std::string> open_;
 };
 
 }  // namespace

@@ -181,6 +181,7 @@ void SvgStyleSheet::addRule(std::string_view selector, size_t declarations) {
 }
 
 SvgDeclarations SvgStyleSheet::matching(const SvgElement& element) const {
+    if (rules_ == 0) return {};
     std::vector<Rule> found(universal_);
     auto take = [&](const auto& map, std::string_view key) {
         const auto it = map.find(std::string(key));
