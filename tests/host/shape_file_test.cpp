@@ -92,6 +92,20 @@ TEST(ShapeFile, ReadsEachForm) {
     }
 }
 
+// An SVG file in UTF-16, with or without its byte-order mark, is XML, not
+// JSON that fails to parse.
+TEST(ShapeFile, ReadsUtf16Svg) {
+    const std::string svg =
+        R"svg(<svg width="20" height="20"><rect width="10" height="10"/></svg>)svg";
+    std::string littleEndian;
+    for (char c : svg) littleEndian += std::string{c, '\0'};
+    for (const std::string& text : {std::string("\xFF\xFE") + littleEndian, littleEndian}) {
+        const bevelhost::ShapeFile file = bevelhost::shapeFromText(text, kTolerance, "icon.svg");
+        EXPECT_EQ(file.canvasWidth, 20);
+        EXPECT_TRUE(bevelhost::isFilled(file.shape, {5, 5}));
+    }
+}
+
 // The tolerance reaches the curves of path data: a finer one flattens them
 // into more points.  The curve turns by only 9 degrees, so that the
 // distance, not the turn, sets its chords.
