@@ -266,7 +266,9 @@ TEST(SvgDocument, DropsWhatIsInErrorAndDrawsTheRest) {
 void appendRows(const bevelhost::SvgElement& e, int depth, nlohmann::json& rows) {
     nlohmann::json attributes = nlohmann::json::object();
     for (const auto& [name, value] : e.attributes) attributes[name] = value;
-    rows.push_back(nlohmann::json::array({depth, e.name, attributes}));
+    nlohmann::json row = nlohmann::json::array({depth, e.name, attributes});
+    if (!e.text.empty()) row.push_back(e.text);  // as the page sends a sheet
+    rows.push_back(std::move(row));
     for (const bevelhost::SvgElement& child : e.children) appendRows(child, depth + 1, rows);
 }
 
