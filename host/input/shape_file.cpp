@@ -17,6 +17,7 @@
 #include "bevelhost/numbers.h"
 #include "bevelhost/path.h"
 #include "bevelhost/work_limits.h"
+#include "common/quoted_excerpt.h"
 #include "input/bounded_json.h"
 #include "input/svg_document.h"
 #include "input/svg_tree_json.h"
@@ -216,7 +217,7 @@ void refuseUnknownKeys(const json& doc, std::initializer_list<std::string_view> 
         std::string list;
         for (std::string_view k : known)
             list += (list.empty() ? "\"" : ", \"") + std::string(k) + "\"";
-        r.fail("unknown key \"" + shortText(item.key()) + "\"; known: " + list +
+        r.fail("unknown key " + quotedExcerpt(item.key(), 40) + "; known: " + list +
                suggestion(item.key(), known));
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "bevelhost/error.h"
 #include "common/quoted_excerpt.h"
 
 namespace bevelhost {
@@ -51,8 +52,11 @@ SvgNamespaces SvgNamespaces::within(const SvgElement& element) const {
                                      [&](const auto& b) { return b.first == prefix; });
         if (it != out.bindings_.end()) {
             it->second = value;
-        } else {
+        } else if (out.bindings_.size() < kMaxNamespacesInScope) {
             out.bindings_.emplace_back(prefix, value);
+        } else {
+            throw Error("more than " + std::to_string(kMaxNamespacesInScope) +
+                        " XML namespaces in scope at " + elementLabel(element, element.name));
         }
     }
     return out;

@@ -3,6 +3,7 @@
 // other vocabularies (an editor's own) are told apart by their URI.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +23,11 @@ bool declaresNamespaces(const SvgElement& element);
 
 class SvgNamespaces {
   public:
+    // Far more than any file binds, few enough that every element's name
+    // is looked up among them quickly.
+    static constexpr size_t kMaxNamespacesInScope = 256;
+
+    // Throws Error beyond kMaxNamespacesInScope.
     // These bindings with the element's own declarations on top.
     SvgNamespaces within(const SvgElement& element) const;
     // The SVG name of an element so written, without its prefix, or empty

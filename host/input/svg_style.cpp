@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
+
+#include "bevelhost/error.h"
 
 namespace bevelhost {
 
@@ -22,29 +25,14 @@ std::string lowered(std::string s) {
 
 // The presentation attributes that change what an element covers or
 // whether it shows; colours and the like are left to the picture.
-constexpr std::string_view kPresentation[] = {"fill",
-                                              "fill-rule",
-                                              "fill-opacity",
-                                              "stroke",
-                                              "stroke-width",
-                                              "stroke-linecap",
-                                              "stroke-linejoin",
-                                              "stroke-miterlimit",
-                                              "stroke-dasharray",
-                                              "stroke-dashoffset",
-                                              "stroke-opacity",
-                                              "display",
-                                              "visibility",
-                                              "opacity",
-                                              "clip-path",
-                                              "clip-rule",
-                                              "mask",
-                                              "filter",
-                                              "font-size",
-                                              "color",
-                                              "vector-effect",
-                                              "overflow",
-                                              "transform"};
+// clang-format off
+constexpr std::string_view kPresentation[] = {
+    "fill", "fill-rule", "fill-opacity", "stroke", "stroke-width", "stroke-linecap",
+    "stroke-linejoin", "stroke-miterlimit", "stroke-dasharray", "stroke-dashoffset",
+    "stroke-opacity", "display", "visibility", "opacity", "clip-path", "clip-rule", "mask",
+    "filter", "font-size", "color", "vector-effect", "overflow", "transform", "paint-order",
+    "marker-start", "marker-mid", "marker-end"};
+// clang-format on
 
 constexpr std::string_view kNotInherited[] = {"display", "opacity",   "clip-path", "mask",
                                               "filter",  "transform", "overflow",  "vector-effect"};
@@ -203,6 +191,11 @@ SvgDeclarations SvgStyleSheet::matching(const SvgElement& element) const {
     SvgDeclarations out;
     for (const Rule& r : found) {
         const SvgDeclarations& d = declarations_[r.declarations];
+        applied_ += d.size() + 1;
+        if (applied_ > kMaxAppliedDeclarations) {
+            throw Error("style sheets apply more than " + std::to_string(kMaxAppliedDeclarations) +
+                        " declarations to the elements");
+        }
         out.insert(out.end(), d.begin(), d.end());
     }
     return out;
@@ -224,6 +217,9 @@ SvgStyle::SvgStyle(const SvgStyle* parent, const SvgElement& element, const SvgS
 }
 
 void SvgStyle::set(const SvgStyle* parent, const std::string& property, const std::string& value) {
+    // Only the properties that can matter are kept: a sheet of thousands
+    // of others would otherwise be copied into every element.
+    if (!among(property, kPresentation)) return;
     std::optional<std::string> v = value;
     if (value == "inherit") {
         v = parent ? parent->get(property) : std::nullopt;

@@ -21,6 +21,8 @@ using SvgDeclarations = std::vector<std::pair<std::string, std::string>>;
 // "fill: red; stroke: none" as its declarations, names in lower case.
 SvgDeclarations parseSvgDeclarations(std::string_view text);
 
+// Throws Error from matching() once the declarations applied to all the
+// elements together pass kMaxAppliedDeclarations.
 class SvgStyleSheet {
   public:
     // Adds the rules of a <style> element's text.  Rules whose selectors
@@ -29,6 +31,10 @@ class SvgStyleSheet {
     // The declarations of every rule matching the element, lowest priority first.
     SvgDeclarations matching(const SvgElement& element) const;
     size_t rulesLeftOut() const { return leftOut_; }
+
+    // Declarations applied over the whole document, counted as they are,
+    // so that many rules matching many elements end with one message.
+    static constexpr size_t kMaxAppliedDeclarations = size_t{1} << 23;
 
   private:
     struct Rule {
@@ -45,6 +51,7 @@ class SvgStyleSheet {
     std::vector<Rule> universal_;
     size_t rules_ = 0;
     size_t leftOut_ = 0;
+    mutable size_t applied_ = 0;
 };
 
 // One element's properties.  Only the values that SVG inherits are copied

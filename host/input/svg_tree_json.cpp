@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bevelhost/error.h"
+#include "common/quoted_excerpt.h"
 
 namespace bevelhost {
 
@@ -45,7 +46,8 @@ void addRow(const json& row, size_t index, SvgTreeBuilder& tree) {
     if (row.size() < 3) return;
     if (!row[2].is_object()) throw Error(where + ": the attributes must be an object");
     for (const auto& [name, value] : row[2].items()) {
-        if (!value.is_string()) throw Error(where + ": attribute \"" + name + "\" is not a string");
+        if (!value.is_string())
+            throw Error(where + ": attribute " + quotedExcerpt(name) + " is not a string");
         tree.attribute(name, value.get<std::string>());
     }
     if (row.size() < 4) return;
