@@ -54,15 +54,10 @@ TEST(SvgTreeJson, RowsBecomeTheTreeTheReaderReads) {
     EXPECT_TRUE(bevelhost::isFilled(doc.shape, {65, 15}));   // nonzero beside it: no hole
 }
 
-// A sheet's text comes as the fourth item of its row, and what the file
-// and the rows say reads the same: rules, <use>, clip paths.
+// A sheet's text comes as the fourth item of its row, and the rules apply
+// as in a file, with <use> and clip paths.  (Files and rows read alike:
+// svg_document_test compares them over the fixtures.)
 TEST(SvgTreeJson, RowsCarryTheSheetAndTheReferences) {
-    const char* const svg = R"svg(<svg width="100" height="50">
-        <style>.gone { display: none } #big { transform: scale(2) }</style>
-        <defs><rect id="r" width="10" height="10"/>
-          <clipPath id="c"><rect width="60" height="50"/></clipPath></defs>
-        <use href="#r" x="80" class="gone"/><use id="big" href="#r" x="10"/>
-        <rect x="50" width="40" height="10" clip-path="url(#c)"/></svg>)svg";
     const json rows = json::parse(R"json([
         [0, "svg", {"width": "100", "height": "50"}],
         [1, "style", {}, ".gone { display: none } #big { transform: scale(2) }"],
@@ -72,15 +67,12 @@ TEST(SvgTreeJson, RowsCarryTheSheetAndTheReferences) {
         [1, "use", {"id": "big", "href": "#r", "x": "10"}],
         [1, "rect", {"x": "50", "width": "40", "height": "10", "clip-path": "url(#c)"}]
     ])json");
-    for (const bevelhost::SvgDocument& doc :
-         {bevelhost::readSvgDocument(svg),
-          bevelhost::interpretSvg(bevelhost::svgTreeFromJson(rows))}) {
-        EXPECT_TRUE(bevelhost::isFilled(doc.shape, {25, 15}));  // the <use> scaled by the sheet
-        EXPECT_FALSE(bevelhost::isFilled(doc.shape, {85, 5}));  // hidden by its class
-        EXPECT_TRUE(bevelhost::isFilled(doc.shape, {55, 5}));   // the clipped rect's left part
-        EXPECT_FALSE(bevelhost::isFilled(doc.shape, {65, 5}));  // and what the clip leaves out
-        EXPECT_EQ(doc.warnings, std::vector<std::string>{});
-    }
+    const bevelhost::SvgDocument doc = bevelhost::interpretSvg(bevelhost::svgTreeFromJson(rows));
+    EXPECT_TRUE(bevelhost::isFilled(doc.shape, {25, 15}));  // the <use> scaled by the sheet
+    EXPECT_FALSE(bevelhost::isFilled(doc.shape, {85, 5}));  // hidden by its class
+    EXPECT_TRUE(bevelhost::isFilled(doc.shape, {55, 5}));   // the clipped rect's left part
+    EXPECT_FALSE(bevelhost::isFilled(doc.shape, {65, 5}));  // and what the clip leaves out
+    EXPECT_EQ(doc.warnings, std::vector<std::string>{});
     EXPECT_NE(errorOf(json::parse(R"([[0, "style", {}, 3]])")).find("the text must be a string"),
               std::string::npos);
 }
