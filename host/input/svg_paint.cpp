@@ -5,6 +5,7 @@
 #include "bevelhost/css_colour.h"
 #include "bevelhost/error.h"
 #include "common/quoted_excerpt.h"
+#include "input/svg_names.h"
 #include "input/svg_number.h"
 #include "input/svg_tree.h"
 
@@ -18,9 +19,28 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-bool isPaintServer(const SvgElement& e) {
-    return e.name == "linearGradient" || e.name == "radialGradient" || e.name == "pattern" ||
-           e.name == "meshgradient" || e.name == "solidcolor";
+bool isGradient(std::string_view name) {
+    return name == "linearGradient" || name == "radialGradient";
+}
+
+// Whether the paint server paints: a pattern does, a gradient only with
+// stops, its own or those of the gradients its href leads to (without any
+// it paints as none would).
+bool paintServerPaints(const SvgElement& server, const SvgElementById& byId) {
+    constexpr int kMaxHrefHops = 16;
+    const std::string_view name = localName(server.name);
+    if (name == "pattern" || name == "meshgradient" || name == "solidcolor") return true;
+    const SvgElement* g = &server;
+    for (int hop = 0; hop < kMaxHrefHops && g && isGradient(localName(g->name)); ++hop) {
+        for (const SvgElement& child : g->children) {
+            if (localName(child.name) == "stop") return true;
+        }
+        const std::string* href = g->attribute("href");
+        if (!href) href = g->attribute("xlink:href");
+        if (!href || href->empty() || href->front() != '#') return false;
+        g = byId(std::string_view(*href).substr(1));
+    }
+    return false;
 }
 
 // A colour, or currentColor: whether its alpha leaves anything.
@@ -66,7 +86,11 @@ SvgPaintAnswer svgPaints(const std::optional<std::string>& paint,
         }
         const SvgElement* target =
             !ref.empty() && ref.front() == '#' ? byId(ref.substr(1)) : nullptr;
-        if (target && isPaintServer(*target)) return {true, ""};
+        const std::string_view targetName = target ? localName(target->name) : "";
+        if (isGradient(targetName) || targetName == "pattern" || targetName == "meshgradient" ||
+            targetName == "solidcolor") {
+            return {paintServerPaints(*target, byId), ""};
+        }
         const std::string_view fallback = trimmed(p.substr(close + 1));
         if (fallback.empty() || fallback == "none") return {false, ""};
         return colourPaints(fallback, colour);

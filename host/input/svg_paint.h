@@ -19,8 +19,9 @@ struct SvgPaintAnswer {
 
 // `paint` as the fill property gives it (nothing: black), `opacity` the
 // fill-opacity, `colour` the color property for currentColor.  A url() to a
-// gradient or pattern paints; to anything else, or to nothing, the fallback
-// after it decides, and without one nothing is painted.  A value that is no
+// pattern, or to a gradient with stops (its own or by href), paints; to a
+// gradient without stops nothing; to anything else, or to nothing, the
+// fallback after it decides, and without one nothing is painted.  A value that is no
 // paint is read as black, with a warning.
 SvgPaintAnswer svgPaints(const std::optional<std::string>& paint,
                          const std::optional<std::string>& opacity,

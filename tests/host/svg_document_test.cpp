@@ -140,7 +140,7 @@ TEST(SvgDocument, LeavesOutUnfilledAndHiddenAndNamesWhatItDoesNotRead) {
     const bevelhost::SvgDocument doc = bevelhost::readSvgDocument(R"svg(
 <svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape">
   <inkscape:grid/>
-  <defs><linearGradient id="g"/></defs>
+  <defs><linearGradient id="g"><stop offset="0"/></linearGradient></defs>
   <title>a test</title>
   <rect width="10" height="10" fill="none"/>
   <g fill="none"><rect width="10" height="10"/><rect width="10" height="10" fill="red"/></g>
@@ -395,16 +395,19 @@ TEST(SvgDocument, FillsWhatSvgFills) {
          {},
          {{5, 5}}},
         {"paint that leaves nothing, and paint by reference",
-         R"svg(<linearGradient id="g"/>
+         R"svg(<linearGradient id="g"><stop offset="0"/></linearGradient>
+               <linearGradient id="g2" href="#g"/><radialGradient id="empty"/>
                <rect width="10" height="10" fill="url(#missing) none"/>
                <rect x="20" width="10" height="10" fill="transparent"/>
                <rect x="40" width="10" height="10" fill="rgba(0,0,0,0)"/>
                <rect x="60" width="10" height="10" fill-opacity="0"/>
                <rect x="80" width="10" height="10" fill="url(#g)"/>
                <rect x="100" width="10" height="10" fill="url(#missing) red"/>
-               <rect x="120" width="10" height="10" fill="url(#missing)"/>)svg",
-         {{85, 5}, {105, 5}},
-         {{5, 5}, {25, 5}, {45, 5}, {65, 5}, {125, 5}}},
+               <rect x="120" width="10" height="10" fill="url(#missing)"/>
+               <rect x="140" width="10" height="10" fill="url(#g2)"/>
+               <rect x="160" width="10" height="10" fill="url(#empty) black"/>)svg",
+         {{85, 5}, {105, 5}, {145, 5}},
+         {{5, 5}, {25, 5}, {45, 5}, {65, 5}, {125, 5}, {165, 5}}},
         {"visibility inherited, and a child may show again",
          R"svg(<g visibility="hidden"><rect width="10" height="10"/>
                <rect x="20" width="10" height="10" visibility="visible"/></g>)svg",
