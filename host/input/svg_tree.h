@@ -17,9 +17,11 @@ namespace bevelhost {
 // Deeper than any drawing nests its groups, shallow enough that reading the
 // tree element by element stays far from the end of the stack.
 inline constexpr int kMaxSvgNesting = 256;
-// A 64 MiB file holds at most a few million elements; this is more than any
-// drawing needs and bounds the tree's memory before its file is read through.
-inline constexpr size_t kMaxSvgElements = size_t{1} << 20;
+// Every element that draws gives at least three outline points, and a shape
+// holds at most kMaxShapePoints (2^20) of them, so a file of more elements
+// than this could not draw them all anyway; the bound keeps pugixml's
+// document and the tree together near 100 MB.
+inline constexpr size_t kMaxSvgElements = size_t{1} << 18;
 // Style sheets of a file together: far more than a drawing's, and a bound on
 // the work of matching their rules.
 inline constexpr size_t kMaxSvgStyleBytes = size_t{1} << 20;

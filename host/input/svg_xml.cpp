@@ -1,5 +1,6 @@
 #include "input/svg_xml.h"
 
+#include <cctype>
 #include <pugixml.hpp>
 #include <string>
 
@@ -26,9 +27,24 @@ void openElement(SvgTreeBuilder& tree, const pugi::xml_node& n) {
     }
 }
 
+// Counted in the text before pugixml builds its document, which would take
+// several times the file's size: every "<" that starts a name may open an
+// element (one in a comment is counted too, so the count is never short).
+void refuseTooManyElements(std::string_view xml) {
+    size_t starts = 0;
+    for (size_t i = xml.find('<'); i != std::string_view::npos; i = xml.find('<', i + 1)) {
+        const unsigned char next = i + 1 < xml.size() ? static_cast<unsigned char>(xml[i + 1]) : 0;
+        if (std::isalpha(next) || next == '_' || next == ':' || next >= 0x80) ++starts;
+    }
+    if (starts > kMaxSvgElements) {
+        throw Error("more than " + std::to_string(kMaxSvgElements) + " elements");
+    }
+}
+
 }  // namespace
 
 SvgElement parseSvgXml(std::string_view xml) {
+    refuseTooManyElements(xml);
     pugi::xml_document doc;
     const std::string expanded = withSvgEntitiesExpanded(xml);
     const pugi::xml_parse_result parsed =

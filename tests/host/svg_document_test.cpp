@@ -199,6 +199,8 @@ TEST(SvgDocument, ReportsWhatItCannotRead) {
         {deep, "elements nested deeper than 256 levels"},
         // Counted as the points arrive: refused long before 30 000 circles are flattened.
         {manyCircles, "more than 1048576 points"},
+        // Counted in the text, before pugixml builds a document of them all.
+        {"<svg>" + repeated("<circle r='1e6'/>", 300000) + "</svg>", "more than 262144 elements"},
         {R"svg(<svg><rect width="10" height="10" transform="scale(1e300)"/></svg>)svg",
          "<rect>: its transform scales by 1e+300, taking it beyond the coordinate range"},
     };
