@@ -1,6 +1,7 @@
 // The area that two areas cover both: what a clip leaves of a drawing.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "bevelhost/geometry.h"
@@ -10,7 +11,10 @@ namespace bevelhost {
 // Both areas as contours that the nonzero rule fills; the result is the
 // boundary of their common area in the form filledBoundary gives (outer
 // contours positive, holes negative), rounded to the same grid.  Throws
-// Error as filledBoundary does.
-std::vector<Contour> intersectionOf(const std::vector<Contour>& a, const std::vector<Contour>& b);
+// Error as filledBoundary does.  Where one area lies wholly inside or
+// outside the other no sweep is needed; `sweptPoints`, when given, says how
+// many points went through the polygon library's sweeps (0 then).
+std::vector<Contour> intersectionOf(const std::vector<Contour>& a, const std::vector<Contour>& b,
+                                    size_t* sweptPoints = nullptr);
 
 }  // namespace bevelhost

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -39,6 +41,9 @@ constexpr size_t kMaxDrawnElements = kMaxSvgElements;
 constexpr int kMaxDrawingDepth = kMaxSvgNesting + 64;
 // Clip paths clipped by clip paths: far more than any drawing has.
 constexpr int kMaxClipNesting = 32;
+// Outline points that clipping hands to the polygon library over the whole
+// document: a few seconds of its work.
+constexpr size_t kMaxClipWork = size_t{1} << 19;
 
 // A value of the element that SVG calls in error: the element is dropped.
 class SvgValueError : public Error {
@@ -189,7 +194,7 @@ class Reader {
             const std::vector<Contour> drawn = drawnInto([&] { draw(n, name, frame, label); });
             const std::vector<Contour> region =
                 clipRegion(*clip, frame.toCanvas, boundsInUserSpace(drawn, frame.toCanvas));
-            addArea(intersectionOf(drawn, region));
+            addArea(clippedTo(drawn, region));
         }
         drawing_.pop_back();
     }
@@ -285,12 +290,21 @@ class Reader {
         const SvgStyle style(nullptr, clip, sheet_);
         SvgMatrix m = userToCanvas;
         if (const auto t = style.get("transform")) applyTransform(*t, label, m);
-        if (trim(attributeOr(clip, "clipPathUnits")) == "objectBoundingBox") {
+        const bool boxUnits = trim(attributeOr(clip, "clipPathUnits")) == "objectBoundingBox";
+        if (boxUnits) {
             const double w = box.maxX - box.minX, h = box.maxY - box.minY;
             if (!(w > 0.0) || !(h > 0.0)) return {};
             m = m * svgTranslation(box.minX, box.minY) * svgScaling(w, h);
         }
         if (m.collapses()) return {};
+        const ClipKey key{&clip, m.a, m.b, m.c, m.d, m.e, m.f};
+        if (!boxUnits) {
+            // The same clip in the same place, as for many elements side by
+            // side, is worked out once.
+            if (const auto known = clipRegions_.find(key); known != clipRegions_.end()) {
+                return known->second;
+            }
+        }
         ++clipDepth_;
         const bool wasClipping = clipping_;
         clipping_ = true;
@@ -299,16 +313,42 @@ class Reader {
         const Frame frame{&style, m, SvgLengthBasis{}, &namespaces};
         std::vector<Contour> region = unionOf(drawnInto([&] { children(clip, frame); }));
         if (const SvgElement* outer = clipPathOf(style, label)) {
-            region = intersectionOf(region, clipRegion(*outer, userToCanvas, box));
+            region = clippedTo(region, clipRegion(*outer, userToCanvas, box));
         }
         drawing_.pop_back();
         clipping_ = wasClipping;
         --clipDepth_;
+        if (!boxUnits) clipRegions_.emplace(key, region);
         return region;
     }
 
-    static std::vector<Contour> unionOf(std::vector<Contour> area) {
+    // The part of `drawn` within `clip`, the polygon library's work counted
+    // toward kMaxClipWork.
+    std::vector<Contour> clippedTo(const std::vector<Contour>& drawn,
+                                   const std::vector<Contour>& clip) {
+        if (drawn.empty() || clip.empty()) return {};
+        const Bounds a = boundsOf(Shape{drawn, FillRule::NonZero});
+        const Bounds b = boundsOf(Shape{clip, FillRule::NonZero});
+        if (a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY) return {};
+        size_t swept = 0;
+        std::vector<Contour> common = intersectionOf(drawn, clip, &swept);
+        countClipWork(swept);
+        return common;
+    }
+
+    void countClipWork(size_t points) {
+        clipWork_ += points;
+        if (clipWork_ > kMaxClipWork) {
+            throw Error("clipping asks for more than " + std::to_string(kMaxClipWork) +
+                        " outline points of work");
+        }
+    }
+
+    std::vector<Contour> unionOf(std::vector<Contour> area) {
         if (area.empty()) return area;
+        size_t points = 0;
+        for (const Contour& c : area) points += c.size();
+        countClipWork(points);
         return filledBoundary({std::move(area), FillRule::NonZero});
     }
 
@@ -363,7 +403,7 @@ class Reader {
             // The viewport clips what it holds, as browsers clip a nested <svg>.
             const std::vector<Contour> drawn =
                 drawnInto([&] { viewportContent(sizes, content, frame, v); });
-            addArea(intersectionOf(drawn, {viewportRectangle(v, frame.toCanvas)}));
+            addArea(clippedTo(drawn, {viewportRectangle(v, frame.toCanvas)}));
             return;
         }
         viewportContent(sizes, content, frame, v);
@@ -640,6 +680,10 @@ class Reader {
     Shape* sink_ = &shape_;  // where outlines go: the shape, or a part to be clipped
     bool clipping_ = false;  // inside a <clipPath>: shapes count whatever their fill
     int clipDepth_ = 0;
+    size_t clipWork_ = 0;  // points through the polygon library for clips, for kMaxClipWork
+    // Regions of clips in user space, by clip and the map onto the canvas.
+    using ClipKey = std::tuple<const SvgElement*, double, double, double, double, double, double>;
+    std::map<ClipKey, std::vector<Contour>> clipRegions_;
 };
 
 }  // namespace

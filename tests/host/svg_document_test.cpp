@@ -560,3 +560,23 @@ TEST(SvgDocument, ClipPathChainsStayBounded) {
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
+
+// Many small elements under one large clip, as map tiles are: the clip is
+// worked out once and each tile meets only its part of it, in well under
+// the time limit.
+TEST(SvgDocument, ManyElementsUnderOneClip) {
+    std::string svg = R"svg(<svg width="600" height="600"><clipPath id="c">
+        <circle cx="300" cy="300" r="250"/></clipPath>)svg";
+    for (int i = 0; i < 40000; ++i) {
+        svg += "<rect x='" + std::to_string((i % 200) * 3) + "' y='" +
+               std::to_string((i / 200) * 3) + "' width='3' height='3' clip-path='url(#c)'/>";
+    }
+    svg += "</svg>";
+    const auto start = std::chrono::steady_clock::now();
+    const bevelhost::SvgDocument doc = bevelhost::readSvgDocument(svg);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(bevelhost::isFilled(doc.shape, {300, 300}));
+    EXPECT_TRUE(bevelhost::isFilled(doc.shape, {300, 55}));
+    EXPECT_FALSE(bevelhost::isFilled(doc.shape, {300, 45}));
+    EXPECT_FALSE(bevelhost::isFilled(doc.shape, {40, 40}));
+}
