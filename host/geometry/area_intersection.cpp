@@ -1,6 +1,8 @@
 #include "geometry/area_intersection.h"
 
 #include <algorithm>
+#include <cmath>
+#include <tuple>
 
 #include "geometry/fill_rules.h"
 
@@ -83,6 +85,31 @@ std::vector<Contour> croppedTo(const std::vector<Contour>& area, const Bounds& b
     return out;
 }
 
+Bounds boundsOfArea(const std::vector<Contour>& area) {
+    Bounds b{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (const Contour& c : area) {
+        for (Point p : c) {
+            b.minX = std::min(b.minX, p.x), b.maxX = std::max(b.maxX, p.x);
+            b.minY = std::min(b.minY, p.y), b.maxY = std::max(b.maxY, p.y);
+        }
+    }
+    return b;
+}
+
+// The contours' winding around p, which lies on none of them.
+int windingAround(const std::vector<Contour>& area, Point p) {
+    int winding = 0;
+    for (const Contour& c : area) {
+        for (size_t i = 0; i < c.size(); ++i) {
+            const Point u = c[i], v = c[(i + 1) % c.size()];
+            const double side = (v.x - u.x) * (p.y - u.y) - (p.x - u.x) * (v.y - u.y);
+            if (u.y <= p.y && v.y > p.y && side > 0) ++winding;
+            if (v.y <= p.y && u.y > p.y && side < 0) --winding;
+        }
+    }
+    return winding;
+}
+
 }  // namespace
 
 // Resolved, each area winds 1 inside and 0 outside; together they wind 2
@@ -93,23 +120,22 @@ std::vector<Contour> intersectionOf(const std::vector<Contour>& a, const std::ve
                                     size_t* sweptPoints) {
     if (sweptPoints) *sweptPoints = 0;
     if (a.empty() || b.empty()) return {};
-    const Shape first{a, FillRule::NonZero}, second{b, FillRule::NonZero};
     // Where no edge of one area comes near the other, that other lies
     // wholly inside it or wholly outside, and one point tells which: the
     // common case of small parts under one large clip needs no sweep of both.
-    for (const auto& [inner, outer] : {std::pair{&first, &second}, std::pair{&second, &first}}) {
-        const Bounds box = boundsOf(*inner);
-        if (inner->contours.front().empty() || edgesMeetBox(outer->contours, box)) continue;
-        if (!isFilled(*outer, inner->contours.front().front())) return {};
-        return filledBoundary(*inner);
+    const Bounds boxA = boundsOfArea(a), boxB = boundsOfArea(b);
+    for (const auto& [inner, outer, box] : {std::tuple{&a, &b, boxA}, std::tuple{&b, &a, boxB}}) {
+        if (inner->front().empty() || edgesMeetBox(*outer, box)) continue;
+        if (windingAround(*outer, inner->front().front()) == 0) return {};
+        return *inner;
     }
     // Each cut to the other's box, a pixel wider so that no edge runs
     // along the cut: what lies outside that box is in no common part.
-    Bounds boxA = boundsOf(first), boxB = boundsOf(second);
-    for (Bounds* box : {&boxA, &boxB})
-        *box = {box->minX - 1, box->minY - 1, box->maxX + 1, box->maxY + 1};
-    const Shape firstHere{croppedTo(first.contours, boxB), FillRule::NonZero};
-    const Shape secondHere{croppedTo(second.contours, boxA), FillRule::NonZero};
+    const auto widened = [](Bounds box) {
+        return Bounds{box.minX - 1, box.minY - 1, box.maxX + 1, box.maxY + 1};
+    };
+    const Shape firstHere{croppedTo(a, widened(boxB)), FillRule::NonZero};
+    const Shape secondHere{croppedTo(b, widened(boxA)), FillRule::NonZero};
     if (firstHere.contours.empty() || secondHere.contours.empty()) return {};
     if (sweptPoints) {
         for (const Shape* s : {&firstHere, &secondHere}) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -192,9 +193,9 @@ class Reader {
             draw(n, name, frame, label);
         } else {
             const std::vector<Contour> drawn = drawnInto([&] { draw(n, name, frame, label); });
-            const std::vector<Contour> region =
+            const Region region =
                 clipRegion(*clip, frame.toCanvas, boundsInUserSpace(drawn, frame.toCanvas));
-            addArea(clippedTo(drawn, region));
+            addArea(clippedTo(drawn, *region));
         }
         drawing_.pop_back();
     }
@@ -276,12 +277,14 @@ class Reader {
 
     // The area a <clipPath> leaves, on the canvas: its children united,
     // each by its clip-rule, within the clipPath's own clip-path.
-    std::vector<Contour> clipRegion(const SvgElement& clip, const SvgMatrix& userToCanvas,
-                                    const Bounds& box) {
+    using Region = std::shared_ptr<const std::vector<Contour>>;
+
+    Region clipRegion(const SvgElement& clip, const SvgMatrix& userToCanvas, const Bounds& box) {
+        static const Region kNothing = std::make_shared<const std::vector<Contour>>();
         const std::string label = elementLabel(clip, "clipPath");
         if (std::find(drawing_.begin(), drawing_.end(), &clip) != drawing_.end()) {
             notes_.warn(label + ": clip-path refers to itself; what it clips is not drawn");
-            return {};
+            return kNothing;
         }
         if (clipDepth_ >= kMaxClipNesting) {
             throw Error("clip paths nested deeper than " + std::to_string(kMaxClipNesting) +
@@ -293,10 +296,10 @@ class Reader {
         const bool boxUnits = trim(attributeOr(clip, "clipPathUnits")) == "objectBoundingBox";
         if (boxUnits) {
             const double w = box.maxX - box.minX, h = box.maxY - box.minY;
-            if (!(w > 0.0) || !(h > 0.0)) return {};
+            if (!(w > 0.0) || !(h > 0.0)) return kNothing;
             m = m * svgTranslation(box.minX, box.minY) * svgScaling(w, h);
         }
-        if (m.collapses()) return {};
+        if (m.collapses()) return kNothing;
         const ClipKey key{&clip, m.a, m.b, m.c, m.d, m.e, m.f};
         if (!boxUnits) {
             // The same clip in the same place, as for many elements side by
@@ -311,13 +314,14 @@ class Reader {
         drawing_.push_back(&clip);
         const SvgNamespaces namespaces = SvgNamespaces().within(clip);
         const Frame frame{&style, m, SvgLengthBasis{}, &namespaces};
-        std::vector<Contour> region = unionOf(drawnInto([&] { children(clip, frame); }));
+        std::vector<Contour> area = unionOf(drawnInto([&] { children(clip, frame); }));
         if (const SvgElement* outer = clipPathOf(style, label)) {
-            region = clippedTo(region, clipRegion(*outer, userToCanvas, box));
+            area = clippedTo(area, *clipRegion(*outer, userToCanvas, box));
         }
         drawing_.pop_back();
         clipping_ = wasClipping;
         --clipDepth_;
+        const Region region = std::make_shared<const std::vector<Contour>>(std::move(area));
         if (!boxUnits) clipRegions_.emplace(key, region);
         return region;
     }
@@ -327,9 +331,6 @@ class Reader {
     std::vector<Contour> clippedTo(const std::vector<Contour>& drawn,
                                    const std::vector<Contour>& clip) {
         if (drawn.empty() || clip.empty()) return {};
-        const Bounds a = boundsOf(Shape{drawn, FillRule::NonZero});
-        const Bounds b = boundsOf(Shape{clip, FillRule::NonZero});
-        if (a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY) return {};
         size_t swept = 0;
         std::vector<Contour> common = intersectionOf(drawn, clip, &swept);
         countClipWork(swept);
@@ -683,7 +684,7 @@ class Reader {
     size_t clipWork_ = 0;  // points through the polygon library for clips, for kMaxClipWork
     // Regions of clips in user space, by clip and the map onto the canvas.
     using ClipKey = std::tuple<const SvgElement*, double, double, double, double, double, double>;
-    std::map<ClipKey, std::vector<Contour>> clipRegions_;
+    std::map<ClipKey, Region> clipRegions_;
 };
 
 }  // namespace

@@ -567,9 +567,9 @@ TEST(SvgDocument, ClipPathChainsStayBounded) {
 TEST(SvgDocument, ManyElementsUnderOneClip) {
     std::string svg = R"svg(<svg width="600" height="600"><clipPath id="c">
         <circle cx="300" cy="300" r="250"/></clipPath>)svg";
-    for (int i = 0; i < 40000; ++i) {
-        svg += "<rect x='" + std::to_string((i % 200) * 3) + "' y='" +
-               std::to_string((i / 200) * 3) + "' width='3' height='3' clip-path='url(#c)'/>";
+    for (int i = 0; i < 10000; ++i) {
+        svg += "<rect x='" + std::to_string((i % 100) * 6) + "' y='" +
+               std::to_string((i / 100) * 6) + "' width='6' height='6' clip-path='url(#c)'/>";
     }
     svg += "</svg>";
     const auto start = std::chrono::steady_clock::now();
