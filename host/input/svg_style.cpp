@@ -148,19 +148,19 @@ void SvgStyleSheet::addRule(std::string_view selector, size_t declarations) {
     }
     if (selector.size() > 1 && (selector[0] == '.' || selector[0] == '#') &&
         isName(selector.substr(1))) {
-        rule.specificity = selector[0] == '#' ? 100 : 10;
+        rule.weight = selector[0] == '#' ? 100 : 10;
         (selector[0] == '#' ? byId_ : byClass_)[std::string(selector.substr(1))].push_back(rule);
         return;
     }
     if (isName(selector)) {
-        rule.specificity = 1;
+        rule.weight = 1;
         byType_[std::string(selector)].push_back(rule);
         return;
     }
     const size_t dot = selector.find('.');
     if (dot != std::string_view::npos && isName(selector.substr(0, dot)) &&
         isName(selector.substr(dot + 1))) {
-        rule.specificity = 11;
+        rule.weight = 11;
         byTypedClass_[std::string(selector.substr(dot + 1))].emplace_back(
             std::string(selector.substr(0, dot)), rule);
         return;
@@ -186,7 +186,7 @@ SvgDeclarations SvgStyleSheet::matching(const SvgElement& element) const {
     }
     if (const std::string* id = element.attribute("id")) take(byId_, trimmed(*id));
     std::sort(found.begin(), found.end(), [](const Rule& a, const Rule& b) {
-        return a.specificity != b.specificity ? a.specificity < b.specificity : a.order < b.order;
+        return a.weight != b.weight ? a.weight < b.weight : a.order < b.order;
     });
     SvgDeclarations out;
     for (const Rule& r : found) {

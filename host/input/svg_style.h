@@ -1,6 +1,7 @@
 // The properties of SVG elements as the cascade gives them: presentation
 // attributes, then <style> sheets (rules of simple selectors: type, .class,
-// #id, *, type.class, in comma lists, by specificity and order), then the
+// #id, *, type.class, in comma lists, by the weight of their selectors (an
+// id above a class above a type) and their order), then the
 // `style` attribute; inherited properties passed down from the parent, and
 // "inherit" taking the parent's value for any property.
 #pragma once
@@ -38,7 +39,7 @@ class SvgStyleSheet {
 
   private:
     struct Rule {
-        int specificity;
+        int weight;
         size_t order;
         size_t declarations;  // index into declarations_
     };
