@@ -11,12 +11,14 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <vector>
 
 #include "bevelhost/error.h"
 #include "bevelhost/numbers.h"
 #include "bevelhost/path.h"
 #include "bevelhost/waiting_open.h"
 #include "bevelhost/work_limits.h"
+#include "common/quoted_excerpt.h"
 #include "input/bounded_json.h"
 #include "input/svg_document.h"
 #include "input/svg_tree_json.h"
@@ -134,8 +136,17 @@ std::string readWhole(const std::string& path, const Reader& r) {
     return text;
 }
 
+// UTF-16 text, by its byte-order mark or by a first "<" of two bytes: XML
+// (pugixml reads it as such), where JSON would have to be UTF-8.
+bool looksLikeUtf16Xml(const std::string& text) {
+    if (text.rfind("\xFF\xFE", 0) == 0 || text.rfind("\xFE\xFF", 0) == 0) return true;
+    return text.size() >= 2 &&
+           ((text[0] == '<' && text[1] == '\0') || (text[0] == '\0' && text[1] == '<'));
+}
+
 // XML starts with "<" after any blanks and byte-order mark; JSON cannot.
 bool looksLikeXml(const std::string& text) {
+    if (looksLikeUtf16Xml(text)) return true;
     size_t i = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
     return i < text.size() && text[i] == '<';
@@ -155,6 +166,7 @@ ShapeFile shapeFromSvgDocument(SvgDocument doc, const std::string& name, const R
         file.canvasWidth = integerFrom<int>(w);
         file.canvasHeight = integerFrom<int>(h);
     }
+    for (const std::string& w : doc.warnings) file.warnings.push_back(name + ": " + w);
     if (!doc.unread.empty()) file.warnings.push_back(name + ": not read: " + doc.unread);
     return file;
 }
@@ -176,6 +188,37 @@ std::string shortName(const std::string& name) {
     return name.size() <= kLongest ? name : name.substr(0, kLongest) + "...";
 }
 
+// Edits (insertions, deletions, substitutions) between two short keys, a
+// hyphen and an underscore counting as the same.
+size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const char x = a[i - 1] == '-' ? '_' : a[i - 1], y = b[j - 1] == '-' ? '_' : b[j - 1];
+            const size_t next = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (x == y ? 0 : 1)});
+            diagonal = row[j];
+            row[j] = next;
+        }
+    }
+    return row[b.size()];
+}
+
+// "; did you mean "fill_rule"?" for a key a few edits from a known one.
+std::string suggestion(std::string_view key, std::initializer_list<std::string_view> known) {
+    constexpr size_t kLongestCompared = 64;
+    if (key.size() > kLongestCompared) return "";
+    std::string_view best;
+    size_t bestDistance = 3;  // more edits than this is another word
+    for (std::string_view k : known) {
+        const size_t d = editDistance(key, k);
+        if (d < bestDistance) bestDistance = d, best = k;
+    }
+    return best.empty() ? "" : "; did you mean \"" + std::string(best) + "\"?";
+}
+
 // A key the form does not read is most likely a misspelt one, which would
 // otherwise be dropped without a word ("fillrule" for "fill_rule").
 void refuseUnknownKeys(const json& doc, std::initializer_list<std::string_view> known,
@@ -185,7 +228,8 @@ void refuseUnknownKeys(const json& doc, std::initializer_list<std::string_view> 
         std::string list;
         for (std::string_view k : known)
             list += (list.empty() ? "\"" : ", \"") + std::string(k) + "\"";
-        r.fail("unknown key \"" + shortText(item.key()) + "\"; known: " + list);
+        r.fail("unknown key " + quotedExcerpt(item.key(), 40) + "; known: " + list +
+               suggestion(item.key(), known));
     }
 }
 

@@ -3,41 +3,54 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
+#include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "bevelhost/error.h"
+#include "bevelhost/numbers.h"
+#include "bevelhost/work_limits.h"
+#include "common/quoted_excerpt.h"
+#include "geometry/area_intersection.h"
+#include "geometry/contour_crossings.h"
+#include "geometry/fill_rules.h"
 #include "geometry/union_orientation.h"
+#include "input/svg_expanded_size.h"
+#include "input/svg_names.h"
+#include "input/svg_notes.h"
+#include "input/svg_number.h"
+#include "input/svg_paint.h"
+#include "input/svg_path.h"
+#include "input/svg_style.h"
+#include "input/svg_transform.h"
+#include "input/svg_viewport.h"
 #include "input/svg_xml.h"
 
 namespace bevelhost {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+// Elements drawn, counting every copy that <use> makes: a file that refers
+// to its own parts again and again grows no further than a file this long.
+constexpr size_t kMaxDrawnElements = kMaxSvgElements;
+// Elements inside one another, counting those <use> brings in: the tree's
+// own bound and a few levels of references on top.
+constexpr int kMaxDrawingDepth = kMaxSvgNesting + 64;
+// Clip paths clipped by clip paths: far more than any drawing has.
+constexpr int kMaxClipNesting = 32;
+// Outline points that clipping hands to the polygon library over the whole
+// document: a few seconds of its work.
+constexpr size_t kMaxClipWork = size_t{1} << 19;
 
-// x' = a x + c y + e, y' = b x + d y + f, as SVG's matrix(a b c d e f).
-struct Matrix {
-    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
-
-    Point apply(Point p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
-
-    // The largest factor by which the matrix stretches a length: the
-    // larger singular value.
-    double stretch() const {
-        const double s = a * a + b * b + c * c + d * d;
-        const double det = a * d - b * c;
-        return std::sqrt(0.5 * (s + std::sqrt(std::max(0.0, s * s - 4.0 * det * det))));
-    }
+// A value of the element that SVG calls in error: the element is dropped.
+class SvgValueError : public Error {
+  public:
+    using Error::Error;
 };
-
-// this, then m: points go through `m` first.
-Matrix operator*(const Matrix& n, const Matrix& m) {
-    return {n.a * m.a + n.c * m.b, n.b * m.a + n.d * m.b,       n.a * m.c + n.c * m.d,
-            n.b * m.c + n.d * m.d, n.a * m.e + n.c * m.f + n.e, n.b * m.e + n.d * m.f + n.f};
-}
 
 std::string trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -45,266 +58,548 @@ std::string trim(std::string_view s) {
     return std::string(s);
 }
 
-// Numbers in a list separated by blanks and commas.
-std::vector<double> numberList(std::string_view text, const std::string& where) {
-    std::vector<double> out;
-    const std::string s(text);
-    const char* p = s.c_str();
-    for (;;) {
-        while (*p && (std::isspace(static_cast<unsigned char>(*p)) || *p == ',')) ++p;
-        if (!*p) return out;
-        char* end = nullptr;
-        const double v = std::strtod(p, &end);
-        if (end == p || !std::isfinite(v) || std::isalpha(static_cast<unsigned char>(*p))) {
-            throw Error(where + ": '" + trim(text) + "' is not a list of numbers");
-        }
-        out.push_back(v);
-        p = end;
-    }
-}
-
-Matrix parseTransform(std::string_view text, const std::string& where) {
-    Matrix m;
-    size_t i = 0;
-    for (;;) {
-        while (i < text.size() &&
-               (std::isspace(static_cast<unsigned char>(text[i])) || text[i] == ','))
-            ++i;
-        if (i >= text.size()) return m;
-        const size_t open = text.find('(', i);
-        const size_t close = text.find(')', i);
-        if (open == std::string_view::npos || close == std::string_view::npos || close < open) {
-            throw Error(where + ": cannot read transform '" + trim(text) + "'");
-        }
-        const std::string name = trim(text.substr(i, open - i));
-        const std::vector<double> v = numberList(text.substr(open + 1, close - open - 1), where);
-        const size_t n = v.size();
-        Matrix t;
-        auto arity = [&](bool ok) {
-            if (!ok) throw Error(where + ": wrong number of values in " + name + "()");
-        };
-        if (name == "matrix") {
-            arity(n == 6);
-            t = {v[0], v[1], v[2], v[3], v[4], v[5]};
-        } else if (name == "translate") {
-            arity(n == 1 || n == 2);
-            t.e = v[0];
-            t.f = n == 2 ? v[1] : 0.0;
-        } else if (name == "scale") {
-            arity(n == 1 || n == 2);
-            t.a = v[0];
-            t.d = n == 2 ? v[1] : v[0];
-        } else if (name == "rotate") {
-            arity(n == 1 || n == 3);
-            const double r = v[0] * kPi / 180.0;
-            const Matrix turn{std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0};
-            if (n == 3) {
-                t = Matrix{1, 0, 0, 1, v[1], v[2]} * turn * Matrix{1, 0, 0, 1, -v[1], -v[2]};
-            } else {
-                t = turn;
-            }
-        } else if (name == "skewX") {
-            arity(n == 1);
-            t.c = std::tan(v[0] * kPi / 180.0);
-        } else if (name == "skewY") {
-            arity(n == 1);
-            t.b = std::tan(v[0] * kPi / 180.0);
-        } else {
-            throw Error(where + ": unknown transform '" + name + "'");
-        }
-        m = m * t;
-        i = close + 1;
-    }
-}
-
-// A length in user units; "px" and plain numbers are one, the absolute
-// units at CSS's 96 per inch.  Relative units (%, em, ex) give nothing.
-std::optional<double> length(std::string_view text, const std::string& where) {
-    const std::string s = trim(text);
-    if (s.empty()) return std::nullopt;
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (end == s.c_str() || !std::isfinite(v) || std::isalpha(static_cast<unsigned char>(s[0]))) {
-        throw Error(where + ": '" + s + "' is not a length");
-    }
-    const std::string unit = trim(end);
-    static const std::pair<const char*, double> kUnits[] = {
-        {"", 1.0},    {"px", 1.0},         {"pt", 96.0 / 72.0}, {"pc", 16.0},
-        {"in", 96.0}, {"cm", 96.0 / 2.54}, {"mm", 96.0 / 25.4}, {"q", 96.0 / 101.6}};
-    for (const auto& [name, factor] : kUnits) {
-        if (unit == name) return v * factor;
-    }
-    if (unit == "%" || unit == "em" || unit == "ex") return std::nullopt;
-    throw Error(where + ": '" + s + "' has an unknown unit");
-}
-
-// An attribute's value, empty when the element has none.
-std::string_view valueOf(const SvgElement& n, const char* name) {
-    const std::string* a = n.attribute(name);
-    return a ? std::string_view(*a) : std::string_view();
-}
-
-// Presentation properties, from attributes or from the style attribute
-// (which wins, as in CSS).
-std::optional<std::string> property(const SvgElement& node, const char* name) {
-    std::optional<std::string> value;
-    if (const std::string* a = node.attribute(name)) value = trim(*a);
-    const std::string style(valueOf(node, "style"));
-    size_t i = 0;
-    while (i < style.size()) {
-        size_t end = style.find(';', i);
-        if (end == std::string::npos) end = style.size();
-        const std::string item = style.substr(i, end - i);
-        const size_t colon = item.find(':');
-        if (colon != std::string::npos && trim(item.substr(0, colon)) == name) {
-            value = trim(item.substr(colon + 1));
-        }
-        i = end + 1;
-    }
-    return value;
-}
-
 // Elements that draw nothing themselves, or that only other elements use.
 bool drawsNothing(std::string_view name) {
-    static constexpr std::string_view kQuiet[] = {
-        "defs",           "title",          "desc",    "metadata", "symbol",
-        "clipPath",       "mask",           "pattern", "marker",   "filter",
-        "linearGradient", "radialGradient", "script",  "cursor",   "view"};
+    static constexpr std::string_view kQuiet[] = {"defs",
+                                                  "title",
+                                                  "desc",
+                                                  "metadata",
+                                                  "symbol",
+                                                  "clipPath",
+                                                  "mask",
+                                                  "pattern",
+                                                  "marker",
+                                                  "filter",
+                                                  "style",
+                                                  "linearGradient",
+                                                  "script",
+                                                  "radialGradient",
+                                                  "cursor",
+                                                  "view",
+                                                  "font",
+                                                  "font-face",
+                                                  "animate",
+                                                  "set",
+                                                  "animateTransform",
+                                                  "animateMotion"};
     return std::find(std::begin(kQuiet), std::end(kQuiet), name) != std::end(kQuiet);
 }
 
-struct Inherited {
-    Matrix transform;
-    FillRule fillRule = FillRule::NonZero;
-    bool filled = true;
-    bool visible = true;
+// What an element hands down to its children besides its properties.
+struct Frame {
+    const SvgStyle* style;
+    SvgMatrix toCanvas;
+    SvgLengthBasis basis;
+    const SvgNamespaces* namespaces;
+};
+
+// One shape element, with everything that decides what it draws: the
+// element, its resolved properties, where its user space lies on the
+// canvas, and what its relative lengths are relative to.
+struct ShapeElement {
+    const SvgElement& element;
+    const std::string& name;  // its SVG name, without any prefix
+    const SvgStyle& style;
+    const SvgMatrix& toCanvas;
+    const SvgLengthBasis& basis;
+    std::string label;  // "<rect id=\"a\">", for messages
 };
 
 class Reader {
   public:
-    explicit Reader(double tolerance) : tolerance_(tolerance) {}
-
-    // Recursion as deep as the tree, which kMaxSvgNesting bounds.
-    void children(const SvgElement& parent, const Inherited& outer) {
-        for (const SvgElement& n : parent.children) element(n, outer);
+    Reader(const SvgElement& root, double tolerance)
+        : tolerance_(tolerance),
+          expandedSizes_([this](std::string_view id) { return byId(id); }, kMaxDrawnElements) {
+        collectIdsAndSheets(root);
     }
 
-    void element(const SvgElement& n, const Inherited& outer) {
-        const std::string& name = n.name;
-        // Other vocabularies (an editor's own elements) draw nothing.
-        if (name.find(':') != std::string::npos || drawsNothing(name)) return;
-        if (property(n, "display") == "none") return;
-
-        Inherited in = outer;
-        const std::string where = "<" + name + ">";
-        if (const std::string* t = n.attribute("transform")) {
-            in.transform = outer.transform * parseTransform(*t, where);
-        }
-        if (const auto fill = property(n, "fill")) {
-            if (*fill == "none")
-                in.filled = false;
-            else if (*fill != "inherit")
-                in.filled = true;
-        }
-        if (const auto rule = property(n, "fill-rule")) {
-            if (*rule == "evenodd")
-                in.fillRule = FillRule::EvenOdd;
-            else if (*rule == "nonzero")
-                in.fillRule = FillRule::NonZero;
-        }
-        if (const auto v = property(n, "visibility")) {
-            if (*v == "hidden" || *v == "collapse")
-                in.visible = false;
-            else if (*v == "visible")
-                in.visible = true;
-        }
-        for (const char* effect : {"clip-path", "mask", "filter"}) {
-            const auto v = property(n, effect);
-            if (v && *v != "none") note(effect);
-        }
-
-        if (name == "g" || name == "a") {
-            children(n, in);
-            return;
-        }
-        if (name == "svg") {  // nested: its own viewport is not read
-            note("nested <svg>");
-            children(n, in);
-            return;
-        }
-        std::vector<Contour> (Reader::*outline)(const SvgElement&, const Matrix&,
-                                                const std::string&) = nullptr;
-        if (name == "path") outline = &Reader::path;
-        if (name == "rect") outline = &Reader::rect;
-        if (name == "circle" || name == "ellipse") outline = &Reader::ellipse;
-        if (name == "polygon" || name == "polyline") outline = &Reader::polygon;
-        if (!outline) {
-            note(where);
-            return;
-        }
-        const auto stroke = property(n, "stroke");
-        if (stroke && *stroke != "none") note("stroke");
-        if (!in.filled || !in.visible) return;
-
-        Shape part;
-        part.fillRule = in.fillRule;
-        for (const Contour& c : (this->*outline)(n, in.transform, where)) {
-            Contour mapped;
-            mapped.reserve(c.size());
-            for (Point p : c) mapped.push_back(in.transform.apply(p));
-            part.contours.push_back(std::move(mapped));
-        }
-        orientForUnion(part);
-        for (Contour& c : part.contours) shape_.contours.push_back(std::move(c));
-    }
-
-    void note(const std::string& what) {
-        for (auto& [name, count] : unread_) {
-            if (name == what) {
-                ++count;
-                return;
-            }
-        }
-        unread_.emplace_back(what, 1);
-    }
-
-    std::string unreadText() const {
-        std::string text;
-        for (const auto& [name, count] : unread_) {
-            if (!text.empty()) text += ", ";
-            text += name + " (" + std::to_string(count) + ")";
-        }
-        return text;
+    void drawRoot(const SvgElement& root, const SvgNamespaces& namespaces,
+                  const SvgRootViewport& viewport) {
+        const SvgStyle style(nullptr, root, sheet_);
+        if (style.get("display") == "none") return;
+        Frame frame{&style, viewport.toCanvas, viewport.basis, &namespaces};
+        frame.basis.fontSize = fontSize(style, frame.basis, "<svg>");
+        if (const auto t = style.get("transform")) applyTransform(*t, "<svg>", frame.toCanvas);
+        children(root, frame);
+        if (sheet_.rulesLeftOut() > 0) notes_.unread("<style> rules beyond simple selectors");
     }
 
     Shape takeShape() { return std::move(shape_); }
+    const SvgNotes& notes() const { return notes_; }
 
   private:
-    // The tolerance in the element's own units, so that it holds on the canvas.
-    PathBuilder builder(const Matrix& m) const {
-        const double stretch = m.stretch();
-        return PathBuilder(stretch > 0.0 ? tolerance_ / stretch : tolerance_);
-    }
-
-    double number(const SvgElement& n, const char* attribute, const std::string& where) {
-        const std::string* a = n.attribute(attribute);
-        if (!a) return 0.0;
-        const std::optional<double> v = length(*a, where + " " + attribute);
-        if (!v) note("relative lengths");
-        return v.value_or(0.0);
-    }
-
-    std::vector<Contour> path(const SvgElement& n, const Matrix& m, const std::string& where) {
-        try {
-            const double stretch = m.stretch();
-            return parseSvgPath(valueOf(n, "d"), stretch > 0.0 ? tolerance_ / stretch : tolerance_);
-        } catch (const Error& e) {
-            throw Error(where + ": " + e.what());
+    void collectIdsAndSheets(const SvgElement& root) {
+        // Walked without recursion, in document order: the first element of
+        // an id is the one it names, and sheets apply in order.
+        std::vector<const SvgElement*> stack{&root};
+        while (!stack.empty()) {
+            const SvgElement* e = stack.back();
+            stack.pop_back();
+            if (const std::string* id = e->attribute("id")) ids_.try_emplace(trim(*id), e);
+            if (localName(e->name) == "style") sheet_.add(e->text);
+            for (auto it = e->children.rbegin(); it != e->children.rend(); ++it) {
+                stack.push_back(&*it);
+            }
         }
     }
 
-    std::vector<Contour> polygon(const SvgElement& n, const Matrix&, const std::string& where) {
-        const std::vector<double> v = numberList(valueOf(n, "points"), where + " points");
+    const SvgElement* byId(std::string_view id) const {
+        const auto it = ids_.find(std::string(id));
+        return it == ids_.end() ? nullptr : it->second;
+    }
+
+    void children(const SvgElement& parent, const Frame& frame) {
+        for (const SvgElement& n : parent.children) element(n, frame);
+    }
+
+    // Recursion as deep as the elements nest, with <use> references:
+    // kMaxDrawingDepth bounds it.
+    void element(const SvgElement& n, const Frame& outer) {
+        if (++drawn_ > kMaxDrawnElements) throw tooManyElements();
+        if (static_cast<int>(drawing_.size()) >= kMaxDrawingDepth) {
+            throw Error("elements and <use> references nested deeper than " +
+                        std::to_string(kMaxDrawingDepth) + " levels");
+        }
+        SvgNamespaces scoped;
+        const SvgNamespaces* namespaces = outer.namespaces;
+        if (declaresNamespaces(n)) {
+            scoped = outer.namespaces->within(n);
+            namespaces = &scoped;
+        }
+        const std::string name = namespaces->svgName(n.name);
+        // Other vocabularies (an editor's own elements) draw nothing.
+        if (name.empty() || drawsNothing(name)) return;
+        const SvgStyle style(outer.style, n, sheet_);
+        if (style.get("display") == "none") return;
+
+        const std::string label = elementLabel(n, name);
+        Frame frame{&style, outer.toCanvas, outer.basis, namespaces};
+        frame.basis.fontSize = fontSize(style, outer.basis, label);
+        if (const auto t = style.get("transform")) applyTransform(*t, label, frame.toCanvas);
+        if (frame.toCanvas.collapses()) {
+            notes_.warn(label + ": its transform flattens it to a line or a point; not drawn");
+            return;
+        }
+        for (const char* effect : {"mask", "filter"}) {
+            const auto v = style.get(effect);
+            if (v && *v != "none") notes_.unread(effect);
+        }
+        // Inside a clipPath only shapes and the <use> of shapes count.
+        if (clipping_ && !isShape(name) && name != "use") return;
+
+        drawing_.push_back(&n);
+        const SvgElement* clip = clipPathOf(style, label);
+        if (!clip) {
+            draw(n, name, frame, label);
+        } else {
+            const std::vector<Contour> drawn = drawnInto([&] { draw(n, name, frame, label); });
+            const Region region =
+                clipRegion(*clip, frame.toCanvas, boundsInUserSpace(drawn, frame.toCanvas));
+            addArea(clippedTo(drawn, *region));
+        }
+        drawing_.pop_back();
+    }
+
+    // What the element draws, clip aside.
+    void draw(const SvgElement& n, const std::string& name, const Frame& frame,
+              const std::string& label) {
+        if (name == "g" || name == "a") {
+            children(n, frame);
+        } else if (name == "switch") {
+            // The first child stands for the others; none of the conditions
+            // that would choose another are read.
+            if (!n.children.empty()) element(n.children.front(), frame);
+        } else if (name == "svg") {
+            nestedViewport(n, n, frame, label);
+        } else if (name == "use") {
+            use(n, frame, label);
+        } else if (isShape(name)) {
+            shape({n, name, *frame.style, frame.toCanvas, frame.basis, label});
+        } else {
+            notes_.unread(elementLabel(n, name, false));
+        }
+    }
+
+    template <class Draw>
+    std::vector<Contour> drawnInto(const Draw& drawing) {
+        Shape local;
+        Shape* outer = sink_;
+        sink_ = &local;
+        drawing();
+        sink_ = outer;
+        return std::move(local.contours);
+    }
+
+    void addArea(std::vector<Contour> area) {
+        for (Contour& c : area) sink_->contours.push_back(std::move(c));
+    }
+
+    // The <clipPath> that clip-path names, or nullptr (with a warning for a
+    // reference that names none: drawn unclipped, as browsers do).
+    const SvgElement* clipPathOf(const SvgStyle& style, const std::string& label) {
+        const auto v = style.get("clip-path");
+        if (!v || *v == "none") return nullptr;
+        const std::string ref = trim(*v);
+        if (ref.rfind("url(", 0) != 0 || ref.back() != ')') {
+            notes_.unread("clip-path shapes");
+            return nullptr;
+        }
+        std::string id = trim(std::string_view(ref).substr(4, ref.size() - 5));
+        if (id.size() >= 2 && (id.front() == '"' || id.front() == '\'')) {
+            id = id.substr(1, id.size() - 2);
+        }
+        const SvgElement* target = id.size() > 1 && id[0] == '#' ? byId(id.substr(1)) : nullptr;
+        if (!target || localName(target->name) != "clipPath") {
+            notes_.warn(label + ": clip-path " + quotedExcerpt(ref) +
+                        " names no <clipPath>; drawn unclipped");
+            return nullptr;
+        }
+        return target;
+    }
+
+    // The bounding box, in the user space that `toCanvas` maps, of an area
+    // drawn on the canvas, for objectBoundingBox units.
+    static Bounds boundsInUserSpace(const std::vector<Contour>& drawn, const SvgMatrix& toCanvas) {
+        const SvgMatrix back = toCanvas.inverse();
+        Bounds b{};
+        bool first = true;
+        for (const Contour& c : drawn) {
+            for (Point canvas : c) {
+                const Point p = back.apply(canvas);
+                if (first) b = {p.x, p.y, p.x, p.y};
+                first = false;
+                b.minX = std::min(b.minX, p.x), b.maxX = std::max(b.maxX, p.x);
+                b.minY = std::min(b.minY, p.y), b.maxY = std::max(b.maxY, p.y);
+            }
+        }
+        return b;
+    }
+
+    // The area a <clipPath> leaves, on the canvas: its children united,
+    // each by its clip-rule, within the clipPath's own clip-path.
+    using Region = std::shared_ptr<const std::vector<Contour>>;
+
+    Region clipRegion(const SvgElement& clip, const SvgMatrix& userToCanvas, const Bounds& box) {
+        static const Region kNothing = std::make_shared<const std::vector<Contour>>();
+        const std::string label = elementLabel(clip, "clipPath");
+        if (std::find(drawing_.begin(), drawing_.end(), &clip) != drawing_.end()) {
+            notes_.warn(label + ": clip-path refers to itself; what it clips is not drawn");
+            return kNothing;
+        }
+        if (clipDepth_ >= kMaxClipNesting) {
+            throw Error("clip paths nested deeper than " + std::to_string(kMaxClipNesting) +
+                        " levels");
+        }
+        const SvgStyle style(nullptr, clip, sheet_);
+        SvgMatrix m = userToCanvas;
+        if (const auto t = style.get("transform")) applyTransform(*t, label, m);
+        const bool boxUnits = trim(attributeOr(clip, "clipPathUnits")) == "objectBoundingBox";
+        if (boxUnits) {
+            const double w = box.maxX - box.minX, h = box.maxY - box.minY;
+            if (!(w > 0.0) || !(h > 0.0)) return kNothing;
+            m = m * svgTranslation(box.minX, box.minY) * svgScaling(w, h);
+        }
+        if (m.collapses()) return kNothing;
+        const ClipKey key{&clip, m.a, m.b, m.c, m.d, m.e, m.f};
+        if (!boxUnits) {
+            // The same clip in the same place, as for many elements side by
+            // side, is worked out once.
+            if (const auto known = clipRegions_.find(key); known != clipRegions_.end()) {
+                return known->second;
+            }
+        }
+        ++clipDepth_;
+        const bool wasClipping = clipping_;
+        clipping_ = true;
+        drawing_.push_back(&clip);
+        const SvgNamespaces namespaces = SvgNamespaces().within(clip);
+        const Frame frame{&style, m, SvgLengthBasis{}, &namespaces};
+        std::vector<Contour> area = unionOf(drawnInto([&] { children(clip, frame); }));
+        if (const SvgElement* outer = clipPathOf(style, label)) {
+            area = clippedTo(area, *clipRegion(*outer, userToCanvas, box));
+        }
+        drawing_.pop_back();
+        clipping_ = wasClipping;
+        --clipDepth_;
+        const Region region = std::make_shared<const std::vector<Contour>>(std::move(area));
+        if (!boxUnits) clipRegions_.emplace(key, region);
+        return region;
+    }
+
+    // The part of `drawn` within `clip`, the polygon library's work counted
+    // toward kMaxClipWork.
+    std::vector<Contour> clippedTo(const std::vector<Contour>& drawn,
+                                   const std::vector<Contour>& clip) {
+        if (drawn.empty() || clip.empty()) return {};
+        size_t swept = 0;
+        std::vector<Contour> common = intersectionOf(drawn, clip, &swept);
+        countClipWork(swept);
+        return common;
+    }
+
+    void countClipWork(size_t points) {
+        clipWork_ += points;
+        if (clipWork_ > kMaxClipWork) {
+            throw Error("clipping asks for more than " + std::to_string(kMaxClipWork) +
+                        " outline points of work");
+        }
+    }
+
+    std::vector<Contour> unionOf(std::vector<Contour> area) {
+        if (area.empty()) return area;
+        size_t points = 0;
+        for (const Contour& c : area) points += c.size();
+        countClipWork(points);
+        return filledBoundary({std::move(area), FillRule::NonZero});
+    }
+
+    static Error tooManyElements() {
+        return Error("more than " + std::to_string(kMaxDrawnElements) +
+                     " elements to draw, counting the copies <use> makes");
+    }
+
+    static bool isShape(std::string_view name) {
+        return name == "path" || name == "rect" || name == "circle" || name == "ellipse" ||
+               name == "polygon" || name == "polyline" || name == "line";
+    }
+
+    void applyTransform(const std::string& text, const std::string& label, SvgMatrix& m) {
+        try {
+            m = m * parseSvgTransform(text);
+        } catch (const Error& e) {
+            notes_.warn(label + ": " + e.what() + "; drawn without it");
+        }
+    }
+
+    double fontSize(const SvgStyle& style, const SvgLengthBasis& outer, const std::string& label) {
+        const auto v = style.get("font-size");
+        if (!v) return outer.fontSize;
+        try {
+            // Relative to the parent's font size; a percentage too.
+            SvgLengthBasis basis = outer;
+            basis.viewportWidth = basis.viewportHeight = outer.fontSize;
+            const double size = svgLength(*v, SvgAxis::Horizontal, basis);
+            if (size > 0.0) return size;
+        } catch (const Error&) {
+        }
+        if (*v != "medium") notes_.warn(label + ": font-size " + quotedExcerpt(*v) + " not read");
+        return outer.fontSize;
+    }
+
+    // A nested <svg>, or the <symbol> or <svg> a <use> draws: a new viewport.
+    void nestedViewport(const SvgElement& sizes, const SvgElement& content, const Frame& frame,
+                        const std::string& label) {
+        SvgNestedViewport v;
+        try {
+            v = nestedViewportOf(sizes, content, frame.basis);
+        } catch (const Error& e) {
+            notes_.warn(label + " " + e.what() + "; not drawn");
+            return;
+        }
+        if (!v.draws) return;
+        const SvgStyle* own = &content == &sizes ? frame.style : nullptr;
+        const std::optional<std::string> overflow =
+            own ? own->get("overflow") : SvgStyle(frame.style, content, sheet_).get("overflow");
+        if (overflow != "visible" && overflow != "auto") {
+            // The viewport clips what it holds, as browsers clip a nested <svg>.
+            const std::vector<Contour> drawn =
+                drawnInto([&] { viewportContent(sizes, content, frame, v); });
+            addArea(clippedTo(drawn, {viewportRectangle(v, frame.toCanvas)}));
+            return;
+        }
+        viewportContent(sizes, content, frame, v);
+    }
+
+    static Contour viewportRectangle(const SvgNestedViewport& v, const SvgMatrix& toCanvas) {
+        Contour c;
+        for (Point p : {Point{v.x, v.y}, Point{v.x + v.width, v.y},
+                        Point{v.x + v.width, v.y + v.height}, Point{v.x, v.y + v.height}}) {
+            c.push_back(toCanvas.apply(p));
+        }
+        if (signedArea(c) < 0.0) std::reverse(c.begin(), c.end());
+        return c;
+    }
+
+    void viewportContent(const SvgElement& sizes, const SvgElement& content, const Frame& frame,
+                         const SvgNestedViewport& v) {
+        Frame inner = frame;
+        inner.toCanvas = frame.toCanvas * v.toParent;
+        inner.basis.viewportWidth = v.basis.viewportWidth;
+        inner.basis.viewportHeight = v.basis.viewportHeight;
+        if (&content == &sizes) {
+            children(content, inner);
+            return;
+        }
+        // What a <use> draws takes its properties from the <use>, its own on top.
+        const SvgStyle style(frame.style, content, sheet_);
+        inner.style = &style;
+        children(content, inner);
+    }
+
+    void use(const SvgElement& n, const Frame& frame, const std::string& label) {
+        const std::string* href = n.attribute("href");
+        if (!href) href = n.attribute("xlink:href");
+        if (!href) return;
+        const std::string ref = trim(*href);
+        if (ref.empty() || ref.front() != '#') {
+            notes_.unread("<use> of another file");
+            return;
+        }
+        const SvgElement* target = byId(std::string_view(ref).substr(1));
+        if (!target) {
+            notes_.warn(label + ": href " + quotedExcerpt(ref) + " names no element; not drawn");
+            return;
+        }
+        if (std::find(drawing_.begin(), drawing_.end(), target) != drawing_.end()) {
+            notes_.warn(label + ": href " + quotedExcerpt(ref) +
+                        " refers to itself or to an element holding it; not drawn");
+            return;
+        }
+        // Counted before it is drawn: copies of copies would multiply.
+        if (drawn_ + expandedSizes_.of(*target) > kMaxDrawnElements) throw tooManyElements();
+        Frame placed = frame;
+        try {
+            const double x = length(n, "x", SvgAxis::Horizontal, frame.basis);
+            const double y = length(n, "y", SvgAxis::Vertical, frame.basis);
+            placed.toCanvas = frame.toCanvas * svgTranslation(x, y);
+        } catch (const SvgValueError& e) {
+            notes_.warn(label + " " + e.what() + "; not drawn");
+            return;
+        }
+        const std::string targetName = placed.namespaces->svgName(target->name);
+        if (targetName == "symbol" || targetName == "svg") {
+            drawing_.push_back(target);
+            nestedViewport(n, *target, placed, label);
+            drawing_.pop_back();
+            return;
+        }
+        element(*target, placed);
+    }
+
+    // A length attribute; a missing one is `fallback`.
+    double length(const SvgElement& n, const char* attribute, SvgAxis axis,
+                  const SvgLengthBasis& basis, double fallback = 0.0) {
+        const std::string* a = n.attribute(attribute);
+        if (!a) return fallback;
+        try {
+            return svgLength(*a, axis, basis);
+        } catch (const Error& e) {
+            throw SvgValueError(std::string(attribute) + " " + e.what());
+        }
+    }
+
+    // Whether the element covers anything: its fill, and whether it shows.
+    bool filled(const ShapeElement& s) {
+        const auto visibility = s.style.get("visibility");
+        if (visibility == "hidden" || visibility == "collapse") return false;
+        if (s.name == "line") return false;  // a line has no inside
+        if (clipping_) return true;
+        const SvgPaintAnswer paint =
+            svgPaints(s.style.get("fill"), s.style.get("fill-opacity"), s.style.get("color"),
+                      [this](std::string_view id) { return byId(id); });
+        if (!paint.warning.empty()) notes_.warn(s.label + ": " + paint.warning);
+        return paint.paints;
+    }
+
+    FillRule fillRule(const ShapeElement& s) {
+        const auto rule = s.style.get(clipping_ ? "clip-rule" : "fill-rule");
+        if (rule == "evenodd") return FillRule::EvenOdd;
+        if (rule && *rule != "nonzero") {
+            notes_.warn(s.label + ": fill-rule " + quotedExcerpt(*rule) + " read as nonzero");
+        }
+        return FillRule::NonZero;
+    }
+
+    // The tolerance in the element's own units, so that it holds on the
+    // canvas.  A transform that scales beyond the canvas's coordinates is
+    // refused before any curve is flattened that finely.
+    double userTolerance(const ShapeElement& s) const {
+        const double stretch = s.toCanvas.stretch();
+        if (!std::isfinite(stretch) || stretch > kMaxInputCoordinate / tolerance_) {
+            throw Error(s.label + ": its transform scales by " + shortNumber(stretch) +
+                        ", taking it beyond the coordinate range of +-" +
+                        shortNumber(kMaxInputCoordinate) + " pixels");
+        }
+        return stretch > 0.0 ? tolerance_ / stretch : tolerance_;
+    }
+
+    // The one place where a shape element is turned into what it covers.
+    void shape(const ShapeElement& s) {
+        const auto stroke = s.style.get("stroke");
+        if (stroke && *stroke != "none" && !clipping_) notes_.unread("stroke");
+        if (!filled(s)) return;
+        std::vector<Contour> outline;
+        try {
+            outline = outlineOf(s);
+        } catch (const SvgValueError& e) {
+            notes_.warn(s.label + " " + e.what() + "; not drawn");
+            return;
+        }
+        addPart(s, std::move(outline), fillRule(s));
+    }
+
+    void addPart(const ShapeElement& s, std::vector<Contour> outline, FillRule rule) {
+        Shape part;
+        part.fillRule = rule;
+        for (const Contour& c : outline) {
+            Contour mapped;
+            mapped.reserve(c.size());
+            for (Point p : c) {
+                const Point q = s.toCanvas.apply(p);
+                if (!withinInputRange(q)) throw Error(s.label + ": " + inputRangeProblem(q));
+                mapped.push_back(q);
+            }
+            part.contours.push_back(std::move(mapped));
+        }
+        if (part.contours.empty()) return;
+        if (rule == FillRule::EvenOdd && contoursMayCross(part.contours)) {
+            // A contour that crosses itself or another needs the rule
+            // worked out before the parts are put together.
+            part.contours = filledBoundary(part);
+            part.fillRule = FillRule::NonZero;
+        }
+        orientForUnion(part);
+        addArea(std::move(part.contours));
+    }
+
+    std::vector<Contour> outlineOf(const ShapeElement& s) {
+        const size_t left = kMaxShapePoints - points_;
+        std::vector<Contour> out;
+        if (s.name == "path") out = path(s, left);
+        if (s.name == "rect") out = rect(s, left);
+        if (s.name == "circle" || s.name == "ellipse") out = ellipse(s, left);
+        if (s.name == "polygon" || s.name == "polyline") out = polygon(s, left);
+        for (const Contour& c : out) points_ += c.size();
+        return out;
+    }
+
+    std::vector<Contour> path(const ShapeElement& s, size_t left) {
+        PathUpToError read =
+            parseSvgPathUpToError(trim(attributeOr(s.element, "d")), userTolerance(s), left);
+        if (!read.error.empty()) notes_.warn(s.label + ": " + read.error + "; drawn up to there");
+        return std::move(read.contours);
+    }
+
+    std::vector<Contour> polygon(const ShapeElement& s, size_t left) {
+        const std::string_view text = attributeOr(s.element, "points");
+        std::vector<double> v;
+        size_t pos = 0;
+        for (;;) {
+            while (pos < text.size() &&
+                   (std::isspace(static_cast<unsigned char>(text[pos])) || text[pos] == ',')) {
+                ++pos;
+            }
+            if (pos >= text.size()) break;
+            const std::optional<double> number = scanSvgNumber(text, pos);
+            if (!number) {
+                notes_.warn(s.label + ": points " + quotedExcerpt(trim(text)) +
+                            " is not a list of numbers; drawn up to character " +
+                            std::to_string(pos + 1));
+                break;
+            }
+            v.push_back(*number);
+        }
+        if (v.size() / 2 > left) throw Error(s.label + ": " + tooManyPointsText());
         Contour c;
         for (size_t i = 0; i + 1 < v.size(); i += 2) c.push_back({v[i], v[i + 1]});
         if (c.size() < 3) return {};
@@ -313,19 +608,22 @@ class Reader {
 
     // The rounded rectangle as SVG defines it: corners of radii rx, ry,
     // each defaulting to the other and clamped to half the side.
-    std::vector<Contour> rect(const SvgElement& n, const Matrix& m, const std::string& where) {
-        const double x = number(n, "x", where), y = number(n, "y", where);
-        const double w = number(n, "width", where), h = number(n, "height", where);
-        if (!(w > 0.0) || !(h > 0.0)) return {};
+    std::vector<Contour> rect(const ShapeElement& s, size_t left) {
+        const SvgElement& n = s.element;
+        const double x = length(n, "x", SvgAxis::Horizontal, s.basis);
+        const double y = length(n, "y", SvgAxis::Vertical, s.basis);
+        const double w = length(n, "width", SvgAxis::Horizontal, s.basis);
+        const double h = length(n, "height", SvgAxis::Vertical, s.basis);
         const bool hasRx = n.attribute("rx") && trim(*n.attribute("rx")) != "auto";
         const bool hasRy = n.attribute("ry") && trim(*n.attribute("ry")) != "auto";
-        double rx = hasRx ? number(n, "rx", where) : 0.0;
-        double ry = hasRy ? number(n, "ry", where) : 0.0;
+        double rx = hasRx ? length(n, "rx", SvgAxis::Horizontal, s.basis) : 0.0;
+        double ry = hasRy ? length(n, "ry", SvgAxis::Vertical, s.basis) : 0.0;
+        if (!(w > 0.0) || !(h > 0.0)) return {};
         if (!hasRx) rx = ry;
         if (!hasRy) ry = rx;
         rx = std::clamp(rx, 0.0, w / 2.0);
         ry = std::clamp(ry, 0.0, h / 2.0);
-        PathBuilder p = builder(m);
+        PathBuilder p(userTolerance(s), left);
         p.moveTo({x + rx, y});
         p.lineTo({x + w - rx, y});
         p.arcTo(rx, ry, 0, false, true, {x + w, y + ry});
@@ -340,17 +638,23 @@ class Reader {
 
     // Four quarter arcs from the rightmost point, in the direction of
     // increasing angle, as SVG lays a circle's outline.
-    std::vector<Contour> ellipse(const SvgElement& n, const Matrix& m, const std::string& where) {
-        const double cx = number(n, "cx", where), cy = number(n, "cy", where);
+    std::vector<Contour> ellipse(const ShapeElement& s, size_t left) {
+        const SvgElement& n = s.element;
+        const double cx = length(n, "cx", SvgAxis::Horizontal, s.basis);
+        const double cy = length(n, "cy", SvgAxis::Vertical, s.basis);
         double rx, ry;
-        if (n.name == "circle") {
-            rx = ry = number(n, "r", where);
+        if (s.name == "circle") {
+            rx = ry = length(n, "r", SvgAxis::Other, s.basis);
         } else {
-            rx = number(n, "rx", where);
-            ry = number(n, "ry", where);
+            const bool hasRx = n.attribute("rx") && trim(*n.attribute("rx")) != "auto";
+            const bool hasRy = n.attribute("ry") && trim(*n.attribute("ry")) != "auto";
+            rx = hasRx ? length(n, "rx", SvgAxis::Horizontal, s.basis) : 0.0;
+            ry = hasRy ? length(n, "ry", SvgAxis::Vertical, s.basis) : 0.0;
+            if (!hasRx) rx = ry;
+            if (!hasRy) ry = rx;
         }
         if (!(rx > 0.0) || !(ry > 0.0)) return {};
-        PathBuilder p = builder(m);
+        PathBuilder p(userTolerance(s), left);
         p.moveTo({cx + rx, cy});
         p.arcTo(rx, ry, 0, false, true, {cx, cy + ry});
         p.arcTo(rx, ry, 0, false, true, {cx - rx, cy});
@@ -359,58 +663,29 @@ class Reader {
         return p.finish();
     }
 
+    static std::string_view attributeOr(const SvgElement& n, const char* name) {
+        const std::string* a = n.attribute(name);
+        return a ? std::string_view(*a) : std::string_view();
+    }
+
     double tolerance_;
+    SvgStyleSheet sheet_;
+    SvgExpandedSizes expandedSizes_;
+    std::unordered_map<std::string, const SvgElement*> ids_;
+    // The elements being drawn, the outermost first, through <use> too.
+    std::vector<const SvgElement*> drawing_;
+    size_t drawn_ = 0;
+    size_t points_ = 0;  // in the outlines so far, for kMaxShapePoints
     Shape shape_;
-    std::vector<std::pair<std::string, int>> unread_;
+    SvgNotes notes_;
+    Shape* sink_ = &shape_;  // where outlines go: the shape, or a part to be clipped
+    bool clipping_ = false;  // inside a <clipPath>: shapes count whatever their fill
+    int clipDepth_ = 0;
+    size_t clipWork_ = 0;  // points through the polygon library for clips, for kMaxClipWork
+    // Regions of clips in user space, by clip and the map onto the canvas.
+    using ClipKey = std::tuple<const SvgElement*, double, double, double, double, double, double>;
+    std::map<ClipKey, Region> clipRegions_;
 };
-
-// The root's viewport: its size in pixels and the viewBox mapped onto it.
-struct Viewport {
-    std::optional<double> width, height;
-    Matrix toCanvas;
-};
-
-Viewport viewportOf(const SvgElement& root) {
-    Viewport v;
-    v.width = length(valueOf(root, "width"), "<svg> width");
-    v.height = length(valueOf(root, "height"), "<svg> height");
-    const std::string* box = root.attribute("viewBox");
-    if (!box) {
-        if (!v.width || !v.height) v.width = v.height = std::nullopt;
-        return v;
-    }
-    const std::vector<double> b = numberList(*box, "<svg> viewBox");
-    if (b.size() != 4 || !(b[2] > 0.0) || !(b[3] > 0.0)) {
-        throw Error("<svg> viewBox must be four numbers, the width and height above 0");
-    }
-    if (!v.width && !v.height) {
-        v.width = b[2];
-        v.height = b[3];
-    } else if (!v.width) {
-        v.width = *v.height * b[2] / b[3];
-    } else if (!v.height) {
-        v.height = *v.width * b[3] / b[2];
-    }
-    double sx = *v.width / b[2], sy = *v.height / b[3];
-    const std::string aspect = trim(valueOf(root, "preserveAspectRatio"));
-    double ax = 0.5, ay = 0.5;  // xMidYMid
-    if (aspect.rfind("none", 0) != 0) {
-        const bool slice = aspect.find("slice") != std::string::npos;
-        const double s = slice ? std::max(sx, sy) : std::min(sx, sy);
-        sx = sy = s;
-        if (aspect.find("xMin") != std::string::npos) ax = 0.0;
-        if (aspect.find("xMax") != std::string::npos) ax = 1.0;
-        if (aspect.find("YMin") != std::string::npos) ay = 0.0;
-        if (aspect.find("YMax") != std::string::npos) ay = 1.0;
-    }
-    v.toCanvas = {sx,
-                  0,
-                  0,
-                  sy,
-                  ax * (*v.width - b[2] * sx) - b[0] * sx,
-                  ay * (*v.height - b[3] * sy) - b[1] * sy};
-    return v;
-}
 
 }  // namespace
 
@@ -419,30 +694,21 @@ SvgDocument readSvgDocument(std::string_view xml, double tolerance) {
 }
 
 SvgDocument interpretSvg(const SvgElement& root, double tolerance) {
-    std::string rootName = root.name;
-    if (const size_t colon = rootName.find(':'); colon != std::string::npos) {
-        rootName = rootName.substr(colon + 1);
+    const SvgNamespaces namespaces = SvgNamespaces().within(root);
+    if (namespaces.svgName(root.name) != "svg") {
+        throw Error("the root element is " + elementLabel(root, root.name, false) + ", not <svg>");
     }
-    if (rootName != "svg") throw Error("the root element is <" + root.name + ">, not <svg>");
-
-    const Viewport viewport = viewportOf(root);
-    Reader reader(tolerance);
-    Inherited top;
-    top.transform = viewport.toCanvas;
-    if (const auto fill = property(root, "fill"); fill == "none") top.filled = false;
-    if (const auto rule = property(root, "fill-rule"); rule == "evenodd") {
-        top.fillRule = FillRule::EvenOdd;
-    }
-    if (const std::string* t = root.attribute("transform")) {
-        top.transform = top.transform * parseTransform(*t, "<svg>");
-    }
-    reader.children(root, top);
+    const SvgRootViewport viewport = rootViewportOf(root);
+    Reader reader(root, tolerance);
+    reader.drawRoot(root, namespaces, viewport);
 
     SvgDocument out;
     out.shape = reader.takeShape();
     out.width = viewport.width;
     out.height = viewport.height;
-    out.unread = reader.unreadText();
+    out.unread = reader.notes().unreadText();
+    out.warnings = viewport.warnings;
+    for (std::string& w : reader.notes().warnings()) out.warnings.push_back(std::move(w));
     return out;
 }
 

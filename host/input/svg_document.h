@@ -1,19 +1,24 @@
 // An SVG file's filled shapes as one shape.
 //
 // Read: <path>, <polygon>, <polyline> (closed, as a fill closes it), <rect>
-// with rounded corners, <circle> and <ellipse>, inside <g> and <a>, with
-// `transform` on any of them, `fill-rule`, and `fill="none"`, `display:
-// none` and `visibility: hidden` leaving an element out (as attributes or
-// in `style`).  The root's `viewBox`, `width`, `height` and
-// `preserveAspectRatio` give the canvas.  Colours, gradients and opacity
-// do not change a shape and are left alone; what would change it (strokes,
-// text, images, <use>, clipping, masks, filters, stylesheets) is named in
-// `unread`.
+// with rounded corners, <circle> and <ellipse>; inside <g>, <a>, <switch>,
+// nested <svg> viewports (clipped unless their overflow shows) and what
+// <use> draws (elements, <symbol> with its viewBox); `transform`, units
+// (absolute, %, em, ex), `fill-rule`, paint that fills nothing (none,
+// transparent, alpha 0, fill-opacity 0, a url() without a paint server or
+// fallback), `display` and `visibility`, and clip-path to a <clipPath>,
+// each from attributes, <style> sheets of simple selectors or `style`.
+// Elements by their namespace's URI.  The root's `viewBox`, `width`,
+// `height` and `preserveAspectRatio` give the canvas.  What would change
+// the shape but is not read (strokes, text, images, masks, filters) is
+// named in `unread`; values in error drop their element, or the rest of a
+// path's data, each with a line in `warnings`.  docs/svg.md says more.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bevelhost/geometry.h"
 #include "bevelhost/path.h"
@@ -30,12 +35,16 @@ struct SvgDocument {
     // What the file holds that this reader leaves out, such as
     // "<text> (2), stroke (5)"; empty when everything was read.
     std::string unread;
+    // One line for each value that was dropped, naming element and value
+    // and what was drawn instead, a bounded number of them.
+    std::vector<std::string> warnings;
 };
 
 // The document's element tree, however it was parsed: the one reading of
 // SVG for every build.  Curves are flattened within `tolerance` canvas
-// pixels.  Throws Error for a root that is not <svg> or malformed geometry,
-// naming the element.
+// pixels.  Throws Error for a root that is not <svg>, a root viewBox that
+// cannot be read, and input beyond the limits (elements, <use> copies,
+// points, nesting, coordinates), naming the element.
 SvgDocument interpretSvg(const SvgElement& root, double tolerance = kDefaultTolerance);
 
 // SVG text, parsed by svg_xml.h (so throwing for malformed XML too, and in

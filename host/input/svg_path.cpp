@@ -1,4 +1,6 @@
 // SVG path data: the commands of lines, Bézier curves and elliptical arcs.
+#include "input/svg_path.h"
+
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -6,6 +8,7 @@
 #include "bevelhost/error.h"
 #include "bevelhost/numbers.h"
 #include "bevelhost/path.h"
+#include "common/quoted_excerpt.h"
 
 namespace bevelhost {
 
@@ -44,7 +47,7 @@ class PathScanner {
         skipSeparators();
         const char c = data_[pos_];
         if (!std::isalpha(static_cast<unsigned char>(c))) {
-            fail(std::string("expected a command letter, found '") + c + "'");
+            fail("expected a command letter, found " + quotedExcerpt(data_.substr(pos_, 1)));
         }
         ++pos_;
         return c;
@@ -82,7 +85,7 @@ class PathScanner {
         }
         const std::string_view text = data_.substr(begin, pos_ - begin);
         const std::optional<double> value = parseNumber(text);
-        if (!value) fail("number " + shortText(text) + " is out of range");
+        if (!value) fail("number " + quotedExcerpt(text) + " is out of range");
         return *value;
     }
 
@@ -128,7 +131,7 @@ void readCommands(PathScanner& in, PathBuilder& path) {
             continue;
         }
         if (std::string_view("MLHVCSQTA").find(op) == std::string_view::npos) {
-            in.fail(std::string("unknown command '") + cmd + "'");
+            in.fail("unknown command " + quotedExcerpt(std::string_view(&cmd, 1)));
         }
         // A command's arguments may repeat; an M's repeats are L's.
         bool first = true;
@@ -206,6 +209,21 @@ std::vector<Contour> parseSvgPath(std::string_view data, double tolerance, size_
         in.fail(e.what());  // a point out of range or too many: say where
     }
     return path.finish();
+}
+
+PathUpToError parseSvgPathUpToError(std::string_view data, double tolerance, size_t maxPoints) {
+    PathScanner in(data);
+    PathBuilder path(tolerance, maxPoints);
+    PathUpToError out;
+    try {
+        readCommands(in, path);
+    } catch (const PathDataError& e) {
+        out.error = e.what();
+    } catch (const Error& e) {
+        in.fail(e.what());
+    }
+    out.contours = path.finish();
+    return out;
 }
 
 }  // namespace bevelhost

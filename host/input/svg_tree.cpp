@@ -34,6 +34,15 @@ void SvgTreeBuilder::attribute(std::string name, std::string value) {
     open_.back()->attributes.emplace_back(std::move(name), std::move(value));
 }
 
+void SvgTreeBuilder::text(std::string_view text) {
+    if (open_.empty()) throw Error("text outside any element");
+    textBytes_ += text.size();
+    if (textBytes_ > kMaxSvgStyleBytes) {
+        throw Error("style sheets of more than " + std::to_string(kMaxSvgStyleBytes) + " bytes");
+    }
+    open_.back()->text.append(text);
+}
+
 void SvgTreeBuilder::close() {
     if (open_.empty()) throw Error("an element closed that was not open");
     open_.pop_back();

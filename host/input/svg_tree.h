@@ -17,14 +17,22 @@ namespace bevelhost {
 // Deeper than any drawing nests its groups, shallow enough that reading the
 // tree element by element stays far from the end of the stack.
 inline constexpr int kMaxSvgNesting = 256;
-// A 64 MiB file holds at most a few million elements; this is more than any
-// drawing needs and bounds the tree's memory before its file is read through.
-inline constexpr size_t kMaxSvgElements = size_t{1} << 20;
+// Every element that draws gives at least three outline points, and a shape
+// holds at most kMaxShapePoints (2^20) of them, so a file of more elements
+// than this could not draw them all anyway; the bound keeps pugixml's
+// document and the tree together near 100 MB.
+inline constexpr size_t kMaxSvgElements = size_t{1} << 18;
+// Style sheets of a file together: far more than a drawing's, and a bound on
+// the work of matching their rules.
+inline constexpr size_t kMaxSvgStyleBytes = size_t{1} << 20;
 
 struct SvgElement {
     std::string name;  // as written, with any prefix: "path", "inkscape:grid"
     std::vector<std::pair<std::string, std::string>> attributes;
     std::vector<SvgElement> children;
+    // The text inside a <style> element (its sheet); other elements' text
+    // is not kept.
+    std::string text;
 
     // The attribute's value, or nullptr when the element has none of that name.
     const std::string* attribute(std::string_view attributeName) const;
@@ -37,6 +45,8 @@ class SvgTreeBuilder {
   public:
     void open(std::string name);
     void attribute(std::string name, std::string value);
+    // Text inside the element being read, added to what it holds.
+    void text(std::string_view text);
     void close();
     int depth() const { return static_cast<int>(open_.size()); }
     // The root, once every element is closed.
@@ -46,6 +56,7 @@ class SvgTreeBuilder {
     SvgElement root_;
     std::vector<SvgElement*> open_;  // the path from the root to the element being read
     size_t elements_ = 0;
+    size_t textBytes_ = 0;
     bool rootDone_ = false;
 };
 

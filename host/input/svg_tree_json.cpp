@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bevelhost/error.h"
+#include "common/quoted_excerpt.h"
 
 namespace bevelhost {
 
@@ -29,8 +30,9 @@ size_t rowDepth(const json& v, size_t deepestAllowed, const std::string& where) 
 
 void addRow(const json& row, size_t index, SvgTreeBuilder& tree) {
     const std::string where = "\"svg\" row " + std::to_string(index + 1);
-    if (!row.is_array() || row.size() < 2 || row.size() > 3) {
-        throw Error(where + " must be [depth, name] or [depth, name, {attributes}]");
+    if (!row.is_array() || row.size() < 2 || row.size() > 4) {
+        throw Error(where + " must be [depth, name], [depth, name, {attributes}] or " +
+                    "[depth, name, {attributes}, \"text\"]");
     }
     const size_t open = static_cast<size_t>(tree.depth());
     const size_t depth = rowDepth(row[0], index == 0 ? 0 : open, where);
@@ -44,9 +46,13 @@ void addRow(const json& row, size_t index, SvgTreeBuilder& tree) {
     if (row.size() < 3) return;
     if (!row[2].is_object()) throw Error(where + ": the attributes must be an object");
     for (const auto& [name, value] : row[2].items()) {
-        if (!value.is_string()) throw Error(where + ": attribute \"" + name + "\" is not a string");
+        if (!value.is_string())
+            throw Error(where + ": attribute " + quotedExcerpt(name) + " is not a string");
         tree.attribute(name, value.get<std::string>());
     }
+    if (row.size() < 4) return;
+    if (!row[3].is_string()) throw Error(where + ": the text must be a string");
+    tree.text(row[3].get_ref<const std::string&>());
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 //    [2, "path", {"d": "M 10 10 H 70 V 50 Z"}]]
 //
 // One row per element in document order: its depth (the root 0, a child one
-// more than its parent), its name as written and its attributes (optional).
+// more than its parent), its name as written, its attributes (optional) and,
+// for a <style> element, the text of its sheet (optional).
 // The rows stay four JSON levels deep however deep the elements nest, so the
 // JSON reader's own depth bound holds, and the tree's bounds are checked row
 // by row.

@@ -44,6 +44,14 @@ int canvasSide(double pixels, const char* what) {
     return integerFrom<int>(side);
 }
 
+// The file's warnings go into the message, as they tell why nothing is left.
+void requireOutline(const ShapeFile& file) {
+    if (!file.shape.contours.empty()) return;
+    std::string why;
+    for (const std::string& w : file.warnings) why += (why.empty() ? " (" : "; ") + w;
+    throw Error("the shape has no outline to render" + (why.empty() ? why : why + ")"));
+}
+
 }  // namespace
 
 Shape scaled(Shape shape, double s) {
@@ -59,13 +67,13 @@ Placement placeSized(const ScaledSource& source, const Sizing& sizing, const Ban
     const bool fit = sizing.fitWidth || sizing.fitHeight;
     double s = sizing.scale;
     ShapeFile file = source(fit ? 1.0 : s);
-    if (file.shape.contours.empty()) throw Error("the shape has no outline to render");
+    requireOutline(file);
     if (fit) {
         s = fittingScale(sizing, file, sizing.margin + reachOutside(file.shape, band));
         file = source(s);
     }
     if (warnings) *warnings = file.warnings;
-    if (file.shape.contours.empty()) throw Error("the shape has no outline to render");
+    requireOutline(file);
     const double margin = sizing.margin + reachOutside(file.shape, band);
     if (sizing.canvas) {
         const CanvasSize c = *sizing.canvas;

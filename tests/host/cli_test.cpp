@@ -89,7 +89,9 @@ TEST_F(Cli, BadInvocationsFailWithOneClearLine) {
          "coordinate 1e+308 lies beyond +-16777216 pixels"},
         {{"--shape", path("bad.svg").string(), "-o", png},
          1,
-         "SVG file '" + path("bad.svg").string() + "': <path>: path data at character 8"},
+         // Nothing is left, and the warning saying why comes with the error.
+         "the shape has no outline to render (" + path("bad.svg").string() +
+             ": <path>: path data at character 8: expected a number; drawn up to there)"},
         {{"--demo", "star", "--style", "nope", "-o", png},
          2,
          "--style must be a style number or name, not 'nope'"},
@@ -143,7 +145,9 @@ TEST_F(Cli, BadInvocationsFailWithOneClearLine) {
         {{"--shape", path("bad.json").string(), "-o", png}, 1, "parse error"},
         {{"--shape", path("no-contours.json").string(), "-o", png}, 1, "no \"contours\""},
         {{"--shape", path("huge.json").string(), "-o", png}, 1, "shape too large"},
-        {{"--shape", path("infinite.json").string(), "-o", png}, 1, "number 1e400 is out of range"},
+        {{"--shape", path("infinite.json").string(), "-o", png},
+         1,
+         "number \"1e400\" is out of range"},
         {{"--demo", "star", "-o", path("no-such-dir/out.png").string()}, 1, "cannot write"},
         {{"--text", "   ", "-o", png}, 1, "no outline"},
         {{"--demo", "star", "--samples", "0", "-o", png}, 2, "--samples must be 1 to 16"},

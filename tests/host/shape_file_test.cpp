@@ -92,6 +92,20 @@ TEST(ShapeFile, ReadsEachForm) {
     }
 }
 
+// An SVG file in UTF-16, with or without its byte-order mark, is XML, not
+// JSON that fails to parse.
+TEST(ShapeFile, ReadsUtf16Svg) {
+    const std::string svg =
+        R"svg(<svg width="20" height="20"><rect width="10" height="10"/></svg>)svg";
+    std::string littleEndian;
+    for (char c : svg) littleEndian += std::string{c, '\0'};
+    for (const std::string& text : {std::string("\xFF\xFE") + littleEndian, littleEndian}) {
+        const bevelhost::ShapeFile file = bevelhost::shapeFromText(text, kTolerance, "icon.svg");
+        EXPECT_EQ(file.canvasWidth, 20);
+        EXPECT_TRUE(bevelhost::isFilled(file.shape, {5, 5}));
+    }
+}
+
 // The tolerance reaches the curves of path data: a finer one flattens them
 // into more points.  The curve turns by only 9 degrees, so that the
 // distance, not the turn, sets its chords.
@@ -174,6 +188,9 @@ TEST(ShapeFile, WrongFilesSayWhatIsWrong) {
         // A misspelt key is refused rather than dropped; a long one is cut.
         {R"({"fillrule": "evenodd", "contours": ["M 0 0 H 1 V 1 Z"]})",
          "unknown key \"fillrule\"; known: \"canvas\", \"contours\", \"fill_rule\""},
+        {R"({"fill-rule": "evenodd", "contours": ["M 0 0 H 1 V 1 Z"]})",
+         "unknown key \"fill-rule\"; known: \"canvas\", \"contours\", \"fill_rule\"; did you "
+         "mean \"fill_rule\"?"},
         {R"({"contour": ["M 0 0 H 1 V 1 Z"]})", "unknown key \"contour\""},
         // An SVG file's element tree takes its rows and a name, nothing else.
         {R"({"svg": [[0, "svg", {}]], "nmae": "a.svg"})",

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -21,6 +22,12 @@
 namespace {
 
 using bevelhost::Point;
+
+std::string repeated(const std::string& s, size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i) out += s;
+    return out;
+}
 using bevelhost::Shape;
 
 // The same drawing twice: as SVG elements under transforms, and as the
@@ -133,7 +140,7 @@ TEST(SvgDocument, LeavesOutUnfilledAndHiddenAndNamesWhatItDoesNotRead) {
     const bevelhost::SvgDocument doc = bevelhost::readSvgDocument(R"svg(
 <svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape">
   <inkscape:grid/>
-  <defs><linearGradient id="g"/></defs>
+  <defs><linearGradient id="g"><stop offset="0"/></linearGradient></defs>
   <title>a test</title>
   <rect width="10" height="10" fill="none"/>
   <g fill="none"><rect width="10" height="10"/><rect width="10" height="10" fill="red"/></g>
@@ -143,11 +150,15 @@ TEST(SvgDocument, LeavesOutUnfilledAndHiddenAndNamesWhatItDoesNotRead) {
   <text x="0" y="0">Hi</text><text>again</text>
   <image href="x.png"/>
   <line x1="0" y1="0" x2="5" y2="5"/>
-  <polyline points="20,20 30,20 30,30" fill="url(#g)" clip-path="url(#c)"/>
+  <polyline points="20,20 30,20 30,30" fill="url(#g)" clip-path="url(#c)" mask="url(#m)"/>
 </svg>)svg");
     // The red rect in the unfilled group and the polyline.
     EXPECT_EQ(doc.shape.contours.size(), 2u);
-    EXPECT_EQ(doc.unread, "stroke (1), <text> (2), <image> (1), <line> (1), clip-path (1)");
+    // The line has no stroke: it draws nothing, and nothing of it is left unread.
+    EXPECT_EQ(doc.unread, "stroke (1), <text> (2), <image> (1), mask (1)");
+    // A clip-path that names nothing leaves the element unclipped, as browsers do.
+    EXPECT_EQ(doc.warnings, std::vector<std::string>{"<polyline>: clip-path \"url(#c)\" names no "
+                                                     "<clipPath>; drawn unclipped"});
 }
 
 // Each element keeps its own fill rule (an even-odd ring has a hole, a
@@ -172,30 +183,84 @@ TEST(SvgDocument, FillRulesPerElement) {
     EXPECT_TRUE(bevelhost::isFilled(doc.shape, {220, 20}));
 }
 
+// What ends the whole file: it cannot be read as SVG, or it asks for more
+// than the host's limits.
 TEST(SvgDocument, ReportsWhatItCannotRead) {
+    const std::string deep = "<svg>" + repeated("<g>", 25000) + repeated("</g>", 25000) + "</svg>";
+    const std::string manyCircles = "<svg>" + repeated("<circle r='1e6'/>", 30000) + "</svg>";
     const struct {
-        const char* svg;
+        std::string svg;
         const char* message;
     } cases[] = {
         {"<svg><rect", "XML at byte"},
         {"<html/>", "the root element is <html>, not <svg>"},
-        {R"svg(<svg><rect width="5" height="5" transform="spin(3)"/></svg>)svg",
-         "<rect>: unknown transform 'spin'"},
-        {R"svg(<svg><rect width="5" height="5" transform="translate(1 2 3)"/></svg>)svg",
-         "<rect>: wrong number of values in translate()"},
-        {R"svg(<svg><path d="M 0 0 L 5"/></svg>)svg", "<path>: path data at character"},
-        {R"svg(<svg><circle r="5furlong"/></svg>)svg", "'5furlong' has an unknown unit"},
-        {R"svg(<svg><polygon points="0,0 1,x"/></svg>)svg", "is not a list of numbers"},
-        {R"svg(<svg viewBox="0 0 -1 5"/>)svg", "viewBox must be four numbers"},
+        {R"svg(<x:svg xmlns:x="http://example.com/other"/>)svg", "the root element is <x:svg>"},
+        {R"svg(<svg viewBox="0 0 -1 5"/>)svg", "viewBox \"0 0 -1 5\" must be four numbers"},
+        {deep, "elements nested deeper than 256 levels"},
+        // Counted as the points arrive: refused long before 30 000 circles are flattened.
+        {manyCircles, "more than 1048576 points"},
+        // Counted in the text, before pugixml builds a document of them all.
+        {"<svg>" + repeated("<circle r='1e6'/>", 300000) + "</svg>", "more than 262144 elements"},
+        {R"svg(<svg><rect width="10" height="10" transform="scale(1e300)"/></svg>)svg",
+         "<rect>: its transform scales by 1e+300, taking it beyond the coordinate range"},
     };
     for (const auto& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
         try {
             bevelhost::readSvgDocument(c.svg);
-            ADD_FAILURE() << "accepted " << c.svg;
+            ADD_FAILURE() << "accepted " << c.svg.substr(0, 80);
         } catch (const bevelhost::Error& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
-                << c.svg << ": " << e.what();
+                << c.svg.substr(0, 80) << ": " << e.what();
+            EXPECT_LT(std::string(e.what()).size(), 300u);
         }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    }
+}
+
+// What SVG calls an error in one element drops that element (or the rest of
+// its path data) with one warning naming element and value; the rest is drawn.
+TEST(SvgDocument, DropsWhatIsInErrorAndDrawsTheRest) {
+    const struct {
+        const char* element;
+        const char* warning;
+        size_t contours;  // drawn beside the 10 x 10 square that is always there
+    } cases[] = {
+        {R"svg(<rect width="5" height="5" transform="spin(3)"/>)svg",
+         "<rect>: unknown transform \"spin\"; drawn without it", 1},
+        {R"svg(<rect width="5" height="5" transform="translate(1 2 3)"/>)svg",
+         "<rect>: wrong number of values in \"translate()\"; drawn without it", 1},
+        {R"svg(<path d="M 0 0 L 5 0 L 5 5 Z M 20 20 A 5 5 0 2 1 30 30"/>)svg",
+         "<path>: path data at character 37: expected an arc flag, 0 or 1; drawn up to there", 1},
+        {R"svg(<circle id="c" r="5furlong"/>)svg",
+         "<circle id=\"c\"> r \"5furlong\" has an unknown unit; not drawn", 0},
+        {R"svg(<rect width="44mmx" height="4"/>)svg",
+         "<rect> width \"44mmx\" has an unknown unit; not drawn", 0},
+        {R"svg(<rect x="inherit" width="4" height="4"/>)svg",
+         "<rect> x \"inherit\" is not a length; not drawn", 0},
+        // Hex is no SVG number, in lengths and lists as in path data.
+        {R"svg(<rect width="0x20" height="4"/>)svg",
+         "<rect> width \"0x20\" has an unknown unit; not drawn", 0},
+        {R"svg(<polygon points="0,0 0x20,0 5,5"/>)svg",
+         "<polygon>: points \"0,0 0x20,0 5,5\" is not a list of numbers; drawn up to character 6",
+         0},
+        {R"svg(<polygon points="0,0 10,0 10,10 5,x"/>)svg",
+         "<polygon>: points \"0,0 10,0 10,10 5,x\" is not a list of numbers; drawn up to "
+         "character 18",
+         1},
+        {R"svg(<rect width="5" height="5" transform="scale(0)"/>)svg",
+         "<rect>: its transform flattens it to a line or a point; not drawn", 0},
+        {R"svg(<rect width="5" height="5" fill="url(#nowhere) bogus"/>)svg",
+         "<rect>: paint \"bogus\" is not a colour; read as black", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        const std::string svg =
+            std::string(R"svg(<svg><rect x="100" width="10" height="10"/>)svg") + c.element +
+            "</svg>";
+        const bevelhost::SvgDocument doc = bevelhost::readSvgDocument(svg);
+        EXPECT_EQ(doc.warnings, std::vector<std::string>{c.warning});
+        EXPECT_EQ(doc.shape.contours.size(), 1 + c.contours);
     }
 }
 
@@ -203,7 +268,9 @@ TEST(SvgDocument, ReportsWhatItCannotRead) {
 void appendRows(const bevelhost::SvgElement& e, int depth, nlohmann::json& rows) {
     nlohmann::json attributes = nlohmann::json::object();
     for (const auto& [name, value] : e.attributes) attributes[name] = value;
-    rows.push_back(nlohmann::json::array({depth, e.name, attributes}));
+    nlohmann::json row = nlohmann::json::array({depth, e.name, attributes});
+    if (!e.text.empty()) row.push_back(e.text);  // as the page sends a sheet
+    rows.push_back(std::move(row));
     for (const bevelhost::SvgElement& child : e.children) appendRows(child, depth + 1, rows);
 }
 
@@ -267,3 +334,249 @@ TEST(SvgDocument, DeepNestingIsOneMessage) {
 }
 
 }  // namespace
+
+// Each file against points that SVG fills and points it leaves empty,
+// worked out by hand from the file.
+TEST(SvgDocument, FillsWhatSvgFills) {
+    const struct {
+        const char* name;
+        const char* body;  // inside <svg width="200" height="200">
+        std::vector<Point> in, out;
+    } cases[] = {
+        {"a pentagram under evenodd has its centre open",
+         R"svg(<path fill-rule="evenodd" d="M 100 10 L 153 181 L 14 75 L 186 75 L 47 181 Z"/>)svg",
+         {{100, 40}, {40, 80}},
+         {{100, 110}}},
+        {"and under nonzero filled",
+         R"svg(<path d="M 100 10 L 153 181 L 14 75 L 186 75 L 47 181 Z"/>)svg",
+         {{100, 40}, {100, 110}},
+         {{10, 10}}},
+        {"<use> places a shape from <defs> again, moved by x and y",
+         R"svg(<defs><rect id="r" width="10" height="10"/></defs>
+               <use href="#r" x="50" y="50"/><use xlink:href="#r" x="100"/>)svg",
+         {{55, 55}, {105, 5}},
+         {{5, 5}}},
+        {"<use> of a <symbol> maps its viewBox onto width and height",
+         R"svg(<symbol id="s" viewBox="0 0 10 10"><rect width="5" height="5"/></symbol>
+               <use href="#s" x="100" y="100" width="40" height="40"/>)svg",
+         {{110, 110}, {119, 119}},
+         {{125, 125}, {2, 2}}},
+        {"a nested <svg> places its viewBox at x, y",
+         R"svg(<svg x="20" y="30" width="100" height="50" viewBox="0 0 10 5">
+               <rect width="1" height="1"/></svg>)svg",
+         {{25, 35}},
+         {{35, 35}, {5, 5}}},
+        {"percentages against the viewport's width, height and its diagonal",
+         R"svg(<rect x="50%" width="10%" height="5%"/><circle cx="25%" cy="75%" r="5%"/>)svg",
+         {{105, 5}, {50, 150}, {50, 159}},
+         {{105, 15}, {50, 162}}},
+        {"em from the inherited font size, ex half of it",
+         R"svg(<g style="font-size: 20px"><rect width="2em" height="1ex"/></g>
+               <rect y="100" width="1em" height="1em"/>)svg",
+         {{35, 5}, {15, 115}},
+         {{35, 15}, {17, 115}}},
+        {"absolute units at 96 per inch",
+         R"svg(<rect width="1in" height="10mm"/>)svg",
+         {{95, 37}},
+         {{97, 5}, {5, 38.5}}},
+        {"transform in style, and style over the attribute",
+         R"svg(<rect width="10" height="10" transform="translate(150 0)"
+               style="transform: scale(2)"/>)svg",
+         {{15, 15}},
+         {{155, 5}}},
+        {"a sheet's rules by type, class and id",
+         R"svg(<style>rect { fill: none } .shown, #one { fill: black } circle.gone { display: none }
+               /* a comment */</style>
+               <rect width="10" height="10"/><rect x="20" width="10" height="10" class="a shown"/>
+               <rect x="40" width="10" height="10" id="one"/>
+               <circle class="gone" cx="100" cy="100" r="10"/>)svg",
+         {{25, 5}, {45, 5}},
+         {{5, 5}, {100, 100}}},
+        {"display none on the root hides everything",
+         R"svg(<rect width="10" height="10"/>)svg",
+         {},
+         {{5, 5}}},
+        {"paint that leaves nothing, and paint by reference",
+         R"svg(<linearGradient id="g"><stop offset="0"/></linearGradient>
+               <linearGradient id="g2" href="#g"/><radialGradient id="empty"/>
+               <rect width="10" height="10" fill="url(#missing) none"/>
+               <rect x="20" width="10" height="10" fill="transparent"/>
+               <rect x="40" width="10" height="10" fill="rgba(0,0,0,0)"/>
+               <rect x="60" width="10" height="10" fill-opacity="0"/>
+               <rect x="80" width="10" height="10" fill="url(#g)"/>
+               <rect x="100" width="10" height="10" fill="url(#missing) red"/>
+               <rect x="120" width="10" height="10" fill="url(#missing)"/>
+               <rect x="140" width="10" height="10" fill="url(#g2)"/>
+               <rect x="160" width="10" height="10" fill="url(#empty) black"/>)svg",
+         {{85, 5}, {105, 5}, {145, 5}},
+         {{5, 5}, {25, 5}, {45, 5}, {65, 5}, {125, 5}, {165, 5}}},
+        {"visibility inherited, and a child may show again",
+         R"svg(<g visibility="hidden"><rect width="10" height="10"/>
+               <rect x="20" width="10" height="10" visibility="visible"/></g>)svg",
+         {{25, 5}},
+         {{5, 5}}},
+        {"a clipPath in user space, its own transform and clip-rule",
+         R"svg(<clipPath id="c" transform="translate(10 0)" clip-rule="evenodd">
+                 <path d="M 0 0 H 40 V 40 H 0 Z M 10 10 H 30 V 30 H 10 Z" fill="none"/></clipPath>
+               <rect width="100" height="100" clip-path="url(#c)"/>)svg",
+         {{15, 5}, {45, 35}},
+         {{5, 5}, {30, 20}, {55, 5}}},
+        {"a clipPath in the box's units, clipped again by another",
+         R"svg(<clipPath id="half" clipPathUnits="objectBoundingBox">
+                 <rect width="0.5" height="1"/></clipPath>
+               <clipPath id="top" clip-path="url(#half)"><rect width="200" height="120"/></clipPath>
+               <g clip-path="url(#top)"><rect x="100" y="100" width="80" height="40"/></g>
+               <rect x="0" y="150" width="40" height="40" clip-path="url(#half)"/>)svg",
+         {{110, 110}, {5, 160}},
+         {{150, 110}, {110, 130}, {25, 160}}},
+        {"a nested <svg> clips to its viewport, unless its overflow is visible",
+         R"svg(<svg x="10" y="10" width="20" height="20"><rect width="100" height="15"/></svg>
+               <svg x="50" y="10" width="20" height="20" overflow="visible">
+                 <rect width="100" height="15"/></svg>)svg",
+         {{15, 15}, {130, 15}},
+         {{40, 15}, {5, 5}}},
+        {"SVG's namespace under a prefix",
+         R"svg(<svg:rect xmlns:svg="http://www.w3.org/2000/svg" width="10" height="10"/>
+               <o:rect xmlns:o="http://example.com/other" x="20" width="10" height="10"/>)svg",
+         {{5, 5}},
+         {{25, 5}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool hidden = std::string(c.name).find("root") != std::string::npos;
+        const std::string svg = std::string(R"svg(<svg xmlns="http://www.w3.org/2000/svg" )svg") +
+                                R"svg(xmlns:xlink="http://www.w3.org/1999/xlink" )svg" +
+                                (hidden ? R"svg(display="none" )svg" : "") +
+                                R"svg(width="200" height="200">)svg" + c.body + "</svg>";
+        const bevelhost::SvgDocument doc = bevelhost::readSvgDocument(svg);
+        EXPECT_EQ(doc.warnings, std::vector<std::string>{});
+        for (Point p : c.in) EXPECT_TRUE(bevelhost::isFilled(doc.shape, p)) << p.x << ", " << p.y;
+        for (Point p : c.out) EXPECT_FALSE(bevelhost::isFilled(doc.shape, p)) << p.x << ", " << p.y;
+    }
+}
+
+// References that would never end are cut short: a cycle is dropped with a
+// warning, and copies of copies count toward the element limit.
+TEST(SvgDocument, UseReferencesStayBounded) {
+    const bevelhost::SvgDocument cycle = bevelhost::readSvgDocument(R"svg(<svg>
+        <g id="a"><rect width="5" height="5"/><use href="#b"/></g>
+        <g id="b"><use href="#a"/></g><use id="self" href="#self"/></svg>)svg");
+    EXPECT_TRUE(bevelhost::isFilled(cycle.shape, {2, 2}));
+    ASSERT_FALSE(cycle.warnings.empty());
+    EXPECT_NE(cycle.warnings[0].find("refers to itself or to an element holding it"),
+              std::string::npos);
+
+    std::string laughs = R"svg(<svg><defs><rect id="l0" width="1" height="1" fill="none"/>)svg";
+    for (int level = 1; level <= 12; ++level) {
+        laughs += "<g id=\"l" + std::to_string(level) + "\">";
+        for (int k = 0; k < 10; ++k)
+            laughs += "<use href=\"#l" + std::to_string(level - 1) + "\"/>";
+        laughs += "</g>";
+    }
+    laughs += "</defs><use href=\"#l12\"/></svg>";
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        bevelhost::readSvgDocument(laughs);
+        ADD_FAILURE() << "drew 10^12 copies";
+    } catch (const bevelhost::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("counting the copies <use> makes"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// Unknown elements are counted in constant time each, and the list names
+// only a few of them.
+TEST(SvgDocument, ManyUnknownElementsGiveAShortNote) {
+    std::string svg = "<svg><rect width='1' height='1'/>";
+    for (int i = 0; i < 100000; ++i) svg += "<u" + std::to_string(i) + "/>";
+    svg += "</svg>";
+    const auto start = std::chrono::steady_clock::now();
+    const bevelhost::SvgDocument doc = bevelhost::readSvgDocument(svg);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(doc.unread.size(), 300u);
+    EXPECT_NE(doc.unread.find("and 99988 more kinds"), std::string::npos) << doc.unread;
+}
+
+// Internal entities are expanded, as an editor's namespace entity needs;
+// a billion laughs and a cycle are refused with one line.
+TEST(SvgDocument, ExpandsInternalEntitiesWithinBounds) {
+    const bevelhost::SvgDocument doc = bevelhost::readSvgDocument(R"svg(<?xml version="1.0"?>
+<!DOCTYPE svg [ <!ENTITY ns_svg "http://www.w3.org/2000/svg">
+  <!ENTITY square "<rect width='10' height='10'/>"> ]>
+<svg xmlns="&ns_svg;">&square;</svg>)svg");
+    EXPECT_TRUE(bevelhost::isFilled(doc.shape, {5, 5}));
+
+    std::string laughs = "<!DOCTYPE svg [<!ENTITY l0 \"<g/>\">";
+    for (int i = 1; i <= 12; ++i) {
+        laughs += "<!ENTITY l" + std::to_string(i) + " \"" +
+                  repeated("&l" + std::to_string(i - 1) + ";", 10) + "\">";
+    }
+    laughs += "]><svg>&l12;</svg>";
+    const struct {
+        std::string svg;
+        const char* message;
+    } cases[] = {
+        {laughs, "XML entities expand beyond 16 MiB"},
+        {"<!DOCTYPE svg [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]><svg>&a;</svg>",
+         "XML entity \"a\" refers to itself"},
+    };
+    for (const auto& c : cases) {
+        try {
+            bevelhost::readSvgDocument(c.svg);
+            ADD_FAILURE() << "accepted " << c.svg.substr(0, 60);
+        } catch (const bevelhost::Error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+// Clip paths that clip each other: a cycle draws nothing with a warning, and
+// a chain of 10^5 is refused with one line, quickly.
+TEST(SvgDocument, ClipPathChainsStayBounded) {
+    const bevelhost::SvgDocument cycle = bevelhost::readSvgDocument(R"svg(<svg>
+        <clipPath id="a" clip-path="url(#b)"><rect width="50" height="50"/></clipPath>
+        <clipPath id="b" clip-path="url(#a)"><rect width="50" height="50"/></clipPath>
+        <rect width="10" height="10" clip-path="url(#a)"/><rect x="20" width="5" height="5"/></svg>)svg");
+    EXPECT_FALSE(bevelhost::isFilled(cycle.shape, {5, 5}));
+    EXPECT_TRUE(bevelhost::isFilled(cycle.shape, {22, 2}));
+    ASSERT_EQ(cycle.warnings.size(), 1u);
+    EXPECT_NE(cycle.warnings[0].find("clip-path refers to itself"), std::string::npos);
+
+    std::string chain = "<svg>";
+    for (int i = 0; i < 100000; ++i) {
+        chain += "<clipPath id='c" + std::to_string(i) + "' clip-path='url(#c" +
+                 std::to_string(i + 1) + ")'><rect width='9' height='9'/></clipPath>";
+    }
+    chain += "<rect width='5' height='5' clip-path='url(#c0)'/></svg>";
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        bevelhost::readSvgDocument(chain);
+        ADD_FAILURE() << "accepted 10^5 nested clip paths";
+    } catch (const bevelhost::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("clip paths nested deeper than 32 levels"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// Many small elements under one large clip, as map tiles are: the clip is
+// worked out once and each tile meets only its part of it, in well under
+// the time limit.
+TEST(SvgDocument, ManyElementsUnderOneClip) {
+    std::string svg = R"svg(<svg width="600" height="600"><clipPath id="c">
+        <circle cx="300" cy="300" r="250"/></clipPath>)svg";
+    for (int i = 0; i < 10000; ++i) {
+        svg += "<rect x='" + std::to_string((i % 100) * 6) + "' y='" +
+               std::to_string((i / 100) * 6) + "' width='6' height='6' clip-path='url(#c)'/>";
+    }
+    svg += "</svg>";
+    const auto start = std::chrono::steady_clock::now();
+    const bevelhost::SvgDocument doc = bevelhost::readSvgDocument(svg);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(bevelhost::isFilled(doc.shape, {300, 300}));
+    EXPECT_TRUE(bevelhost::isFilled(doc.shape, {300, 55}));
+    EXPECT_FALSE(bevelhost::isFilled(doc.shape, {300, 45}));
+    EXPECT_FALSE(bevelhost::isFilled(doc.shape, {40, 40}));
+}

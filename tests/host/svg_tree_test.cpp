@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "bevelhost/error.h"
 #include "bevelhost/geometry.h"
@@ -51,6 +52,29 @@ TEST(SvgTreeJson, RowsBecomeTheTreeTheReaderReads) {
     EXPECT_TRUE(bevelhost::isFilled(doc.shape, {15, 5}));
     EXPECT_FALSE(bevelhost::isFilled(doc.shape, {25, 15}));  // the even-odd hole, moved by 10
     EXPECT_TRUE(bevelhost::isFilled(doc.shape, {65, 15}));   // nonzero beside it: no hole
+}
+
+// A sheet's text comes as the fourth item of its row, and the rules apply
+// as in a file, with <use> and clip paths.  (Files and rows read alike:
+// svg_document_test compares them over the fixtures.)
+TEST(SvgTreeJson, RowsCarryTheSheetAndTheReferences) {
+    const json rows = json::parse(R"json([
+        [0, "svg", {"width": "100", "height": "50"}],
+        [1, "style", {}, ".gone { display: none } #big { transform: scale(2) }"],
+        [1, "defs"], [2, "rect", {"id": "r", "width": "10", "height": "10"}],
+        [2, "clipPath", {"id": "c"}], [3, "rect", {"width": "60", "height": "50"}],
+        [1, "use", {"href": "#r", "x": "80", "class": "gone"}],
+        [1, "use", {"id": "big", "href": "#r", "x": "10"}],
+        [1, "rect", {"x": "50", "width": "40", "height": "10", "clip-path": "url(#c)"}]
+    ])json");
+    const bevelhost::SvgDocument doc = bevelhost::interpretSvg(bevelhost::svgTreeFromJson(rows));
+    EXPECT_TRUE(bevelhost::isFilled(doc.shape, {25, 15}));  // the <use> scaled by the sheet
+    EXPECT_FALSE(bevelhost::isFilled(doc.shape, {85, 5}));  // hidden by its class
+    EXPECT_TRUE(bevelhost::isFilled(doc.shape, {55, 5}));   // the clipped rect's left part
+    EXPECT_FALSE(bevelhost::isFilled(doc.shape, {65, 5}));  // and what the clip leaves out
+    EXPECT_EQ(doc.warnings, std::vector<std::string>{});
+    EXPECT_NE(errorOf(json::parse(R"([[0, "style", {}, 3]])")).find("the text must be a string"),
+              std::string::npos);
 }
 
 TEST(SvgTreeJson, RefusesRowsNotOfTheForm) {
@@ -109,10 +133,11 @@ TEST(SvgTreeJson, TheSettingsTakeTheTreeAsTheFileWouldBeRead) {
         const char* shape;
         const char* message;
     } cases[] = {
+        {R"({"name": "bad.svg", "svg": [[0, "svg", {"viewBox": "0 0 -1 5"}]]})",
+         "SVG file 'bad.svg': <svg> viewBox"},
+        {R"({"svg": [[0, "svg", {"viewBox": "0 0 -1 5"}]]})", "setting \"shape\": <svg> viewBox"},
         {R"({"name": "bad.svg", "svg": [[0, "svg"], [1, "path", {"d": "M 0 0 L 5"}]]})",
-         "SVG file 'bad.svg': <path>: path data at character"},
-        {R"({"svg": [[0, "svg"], [1, "path", {"d": "M 0 0 L 5"}]]})",
-         "setting \"shape\": <path>: path data at character"},
+         "no outline to render (bad.svg: <path>: path data at character 10"},
         {R"({"name": "x.svg", "svg": [[0, "html"]]})",
          "SVG file 'x.svg': the root element is <html>, not <svg>"},
         {R"({"svg": [[0, "svg"]], "fill_rule": "evenodd"})",

@@ -1,6 +1,7 @@
 // An SVG file's element tree for the host, which reads it as bevel-render
 // reads the same file: the browser's XML parser only tokenises (a Web Worker
 // has none), and the elements go over as the rows [depth, name, {attributes}]
+// (with a <style> element's text as a fourth item)
 // that the host's {"svg": [...]} shape form takes.  What the elements mean is
 // left to the host.
 (function (root) {
@@ -32,7 +33,10 @@
         let element = doc.documentElement;
         let depth = 0;
         for (;;) {
-            rows.push([depth, element.nodeName, attributesOf(element)]);
+            const row = [depth, element.nodeName, attributesOf(element)];
+            // A sheet's text goes over too: its rules change what is drawn.
+            if (element.localName === 'style') row.push(element.textContent);
+            rows.push(row);
             if (element.firstElementChild) {
                 element = element.firstElementChild;
                 ++depth;

@@ -364,8 +364,8 @@ test('SVG files opened on the page give bevel-render\'s pictures of the same fil
         assert.deepEqual(warnings, expected.warnings, name);
         // The reader's notes reach the page as bevel-render prints them.
         if (name === 'skipped.svg') {
-            assert.deepEqual(warnings, ['skipped.svg: not read: stroke (1), <text> (1), <image> (1), <use> (1), ' +
-                                        '<line> (1), clip-path (1)']);
+            // The <use> of a clipPath draws nothing, and a line without a stroke neither.
+            assert.deepEqual(warnings, ['skipped.svg: not read: stroke (1), <text> (1), <image> (1)']);
         }
     }
     await setControls({picture: {fit: false}});
@@ -405,7 +405,8 @@ test('SVG files the reader refuses give bevel-render\'s message, the page keeps 
         {name: 'deep.svg', text: nest(1000)},
         {name: 'bad-path.svg', text: '<svg xmlns="http://www.w3.org/2000/svg"><path d="M 0 0 L 5"/></svg>'},
         {name: 'not-svg.svg', text: '<html xmlns="http://www.w3.org/1999/xhtml"/>'},
-        {name: 'twisted.svg', text: '<svg xmlns="http://www.w3.org/2000/svg"><rect width="5" height="5" transform="spin(3)"/></svg>'},
+        // Nothing is left to draw: the warning saying why ends the message.
+        {name: 'flat.svg', text: '<svg xmlns="http://www.w3.org/2000/svg"><rect width="5" height="5" transform="scale(0)"/></svg>'},
     ];
     for (const c of cases) {
         fs.writeFileSync(path.join(outDir, c.name), c.text);
@@ -416,7 +417,7 @@ test('SVG files the reader refuses give bevel-render\'s message, the page keeps 
             .catch(() => {});
         assert.equal(await page.evaluate(() => window.bevelPage.error()), expected.error, c.name);
     }
-    assert.match(await page.evaluate(() => window.bevelPage.error()), /transform 'spin'/);
+    assert.match(await page.evaluate(() => window.bevelPage.error()), /flattens it to a line or a point/);
     // Beyond the browser's bound too, the page has the browser's one message.
     fs.writeFileSync(path.join(outDir, 'deeper.svg'), nest(20000));
     assert.equal((await nativeSvg('deeper.svg')).error, "SVG file 'deeper.svg': elements nested deeper than 256 levels");
