@@ -7,6 +7,7 @@
 
 #include "bevelhost/error.h"
 #include "bevelhost/output_file.h"
+#include "bevelhost/parallel.h"
 #include "bevelhost/png_writer.h"
 
 namespace bevelrender {
@@ -41,6 +42,7 @@ void streamMaps(const bevelhost::PreparedShape& p, const bevelhost::RenderSettin
     makeDirectory(dir);
     PngFile positions(dir + "/position.png", p.width, p.height, PngPixels::Grey16, compression);
     PngFile intensities(dir + "/intensity.png", p.width, p.height, PngPixels::Grey8, compression);
+    const bevelhost::HostThreadsFor threads(settings.threads);
     bevelhost::drawMapRows(p, settings.style, settings.light, [&](const bevelhost::MapRows& r) {
         positions.encoder.writeRows(r.positions, r.rows);
         intensities.encoder.writeRows(r.intensities, r.rows);

@@ -33,13 +33,13 @@ PictureStream::PictureStream(int width, int height, const Shape& painted, const 
 }
 
 PictureStream::~PictureStream() {
-    if (worker_.joinable()) worker_.join();
+    try {
+        worker_.wait();
+    } catch (...) {  // the caller is failing already
+    }
 }
 
-void PictureStream::wait() {
-    if (worker_.joinable()) worker_.join();
-    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
-}
+void PictureStream::wait() { worker_.wait(); }
 
 ShadedPixels& PictureStream::nextRows(int rows) {
     rows = std::min(rows, height_ - pixels_.endRow());
@@ -72,13 +72,7 @@ void PictureStream::shaded() {
         run(work);
         return;
     }
-    worker_ = std::thread([this, work] {
-        try {
-            run(work);
-        } catch (...) {
-            failure_ = std::current_exception();
-        }
-    });
+    worker_.run([this, work] { run(work); });
 }
 
 void PictureStream::close() {
