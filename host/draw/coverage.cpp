@@ -42,9 +42,13 @@ void coverRows(FillRule rule, const std::vector<const Edge*>& edges, int width, 
             if (edges[nextEdge]->bottom.y >= rowTop) active.push_back(edges[nextEdge]);
             ++nextEdge;
         }
-        if (active.empty()) continue;
-
         const size_t rowStart = static_cast<size_t>(y - firstRow) * width;
+        if (active.empty()) {
+            // Every alpha is written, so that callers need not clear their rows.
+            std::fill_n(alphaRows + rowStart, width, uint8_t{0});
+            continue;
+        }
+
         if (insideRows) {
             uint8_t* inside = insideRows + rowStart;
             filledSpans(active, y + 0.5, rule, scratch, [&](double x0, double x1) {

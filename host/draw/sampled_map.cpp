@@ -11,6 +11,7 @@
 #include "bevelhost/fixed_facet.h"
 #include "bevelhost/numbers.h"
 #include "bevelhost/parallel.h"
+#include "common/large_buffer.h"
 #include "draw/filled_spans.h"
 #include "draw/tile_pipeline.h"
 
@@ -284,7 +285,7 @@ struct SampledMap::Plan {
     // One buffer per tile in flight, left uninitialised: each tile's
     // prepare writes all of it, on the worker that first touches its pages.
     size_t bufferBytes;
-    std::vector<std::unique_ptr<uint8_t[]>> buffers;
+    std::vector<LargeBytes> buffers;
     size_t done = 0;
 
     struct Place {
@@ -319,7 +320,7 @@ struct SampledMap::Plan {
         slots = workers > 0 ? workers + 2 : 1;
         bufferBytes = static_cast<size_t>(bufferWidth) * bufferHeight * kBytesPerPixel;
         for (int i = 0; i < slots; ++i) {
-            buffers.emplace_back(new uint8_t[bufferBytes]);
+            buffers.emplace_back(bufferBytes);
         }
     }
 

@@ -93,8 +93,9 @@ void PictureStream::finish(int first, int end) {
     const int rows = end - first;
     if (rows <= 0) return;
     const size_t pixels = static_cast<size_t>(rows) * width_;
-    alpha_.assign(pixels, 0);
-    rgba_.assign(pixels * 4, 0);
+    // Every byte is written below: coverage and finishing write whole rows.
+    alpha_.resize(std::max(alpha_.size(), pixels));
+    rgba_.resize(std::max(rgba_.size(), pixels * 4));
     forEachRange(rows, kRowsPerThread, [&](int begin, int stop) {
         const size_t offset = static_cast<size_t>(begin) * width_;
         coverage_.cover(first + begin, first + stop, nullptr, &alpha_[offset]);

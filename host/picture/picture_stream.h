@@ -14,6 +14,7 @@
 #include "bevelhost/colours.h"
 #include "bevelhost/coverage.h"
 #include "bevelhost/picture_rows.h"
+#include "common/large_buffer.h"
 #include "common/worker_pool.h"
 #include "picture/finish.h"
 #include "picture/shade_table.h"
@@ -70,7 +71,7 @@ class PictureStream {
     int done_ = 0;      // rows before this one are (or are being) handed on
     int needed_ = 0;    // the first row the work under way reads
     TaskGroup worker_;
-    std::vector<uint8_t> alpha_, rgba_;
+    LargeVector<uint8_t> alpha_, rgba_;
 };
 
 }  // namespace bevelhost
