@@ -91,21 +91,20 @@ Lanes lanesAt(const uint8_t* at) {
 // pass over whole rows, four samples at a time.
 void rowDifferences(const uint8_t* rows, int samples, size_t stride, size_t words,
                     uint32_t* differ) {
-    size_t k = 0;
-    for (; k + 4 <= words; k += 4) {
-        const Lanes first = lanesAt(rows + k * 4);
-        Lanes bits = {0, 0, 0, 0};
-        for (int sy = 1; sy < samples; ++sy) {
-            bits |= lanesAt(rows + static_cast<size_t>(sy) * stride + k * 4) ^ first;
+    std::fill_n(differ, words, 0u);
+    const size_t whole = words / 4 * 4;
+    // Row after row, so that each is read from start to end.
+    for (int sy = 1; sy < samples; ++sy) {
+        const uint8_t* row = rows + static_cast<size_t>(sy) * stride;
+        for (size_t k = 0; k < whole; k += 4) {
+            Lanes bits;
+            std::memcpy(&bits, differ + k, sizeof bits);
+            bits |= lanesAt(row + k * 4) ^ lanesAt(rows + k * 4);
+            std::memcpy(differ + k, &bits, sizeof bits);
         }
-        std::memcpy(differ + k, &bits, sizeof bits);
-    }
-    for (; k < words; ++k) {
-        uint32_t bits = 0;
-        for (int sy = 1; sy < samples; ++sy) {
-            bits |= wordAt(rows + static_cast<size_t>(sy) * stride + k * 4) ^ wordAt(rows + k * 4);
+        for (size_t k = whole; k < words; ++k) {
+            differ[k] |= wordAt(row + k * 4) ^ wordAt(rows + k * 4);
         }
-        differ[k] = bits;
     }
 }
 
