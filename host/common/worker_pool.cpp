@@ -12,18 +12,30 @@ namespace bevelhost {
 
 namespace {
 
+// A task and the group it reports to once it has let go of everything it
+// holds, so that a worker takes no heap lock after the report (a fork
+// right after a wait then finds no lock held).
+struct Job {
+    std::function<void()> work;
+    TaskGroup* group;
+};
+
+}  // namespace
+
 class WorkerPool {
   public:
-    void submit(std::function<void()> task) {
+    void submit(Job job) {
         std::unique_lock<std::mutex> hold(lock_);
-        tasks_.push_back(std::move(task));
-        // Each waiting task has an idle worker of its own, or a new one.
-        if (idle_ >= static_cast<int>(tasks_.size())) {
+        tasks_.push_back(std::move(job));
+        // Each waiting task has a worker of its own that is free or about
+        // to look for work, or a new one.
+        if (free_ >= static_cast<int>(tasks_.size())) {
             hold.unlock();
             wake_.notify_one();
             return;
         }
         ++threads_;
+        ++free_;
         hold.unlock();
         std::thread([this] { work(); }).detach();
     }
@@ -31,6 +43,11 @@ class WorkerPool {
     int threads() {
         const std::lock_guard<std::mutex> hold(lock_);
         return threads_;
+    }
+
+    int idle() {
+        const std::lock_guard<std::mutex> hold(lock_);
+        return idle_;
     }
 
   private:
@@ -42,21 +59,36 @@ class WorkerPool {
                 wake_.wait(hold);
                 --idle_;
             }
-            std::function<void()> task = std::move(tasks_.front());
+            Job job = std::move(tasks_.front());
             tasks_.pop_front();
+            --free_;
             hold.unlock();
-            task();
-            task = nullptr;
+            std::exception_ptr failure;
+            try {
+                job.work();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            job.work = nullptr;
+            // Free before the report, so that the tasks the report lets
+            // the caller start find this worker.
+            hold.lock();
+            ++free_;
+            hold.unlock();
+            job.group->finished(std::move(failure));
             hold.lock();
         }
     }
 
     std::mutex lock_;
     std::condition_variable wake_;
-    std::deque<std::function<void()>> tasks_;
-    int idle_ = 0;
+    std::deque<Job> tasks_;
+    int idle_ = 0;  // waiting for a task
+    int free_ = 0;  // waiting, or done with a task and about to look again
     int threads_ = 0;
 };
+
+namespace {
 
 // Never destroyed: its workers wait on it until the process ends.
 WorkerPool* pool = nullptr;
@@ -91,15 +123,7 @@ void TaskGroup::run(std::function<void()> task) {
         const std::lock_guard<std::mutex> hold(lock_);
         ++running_;
     }
-    thePool().submit([this, task = std::move(task)] {
-        std::exception_ptr failure;
-        try {
-            task();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        finished(failure);
-    });
+    thePool().submit({std::move(task), this});
 }
 
 void TaskGroup::finished(std::exception_ptr failure) {
@@ -116,5 +140,7 @@ void TaskGroup::wait() {
 }
 
 int poolThreads() { return thePool().threads(); }
+
+int idlePoolThreads() { return thePool().idle(); }
 
 }  // namespace bevelhost

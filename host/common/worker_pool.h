@@ -12,6 +12,8 @@
 
 namespace bevelhost {
 
+class WorkerPool;
+
 // Tasks run on the pool, waited for together.
 class TaskGroup {
   public:
@@ -28,6 +30,7 @@ class TaskGroup {
     void wait();
 
   private:
+    friend class WorkerPool;
     void finished(std::exception_ptr failure);
 
     std::mutex lock_;
@@ -36,7 +39,9 @@ class TaskGroup {
     std::exception_ptr failure_;
 };
 
-// Threads the pool holds now, idle or busy: for tests.
+// Threads the pool holds now, idle or busy, and those waiting for a task
+// (a thread just started is neither idle nor done starting): for tests.
 int poolThreads();
+int idlePoolThreads();
 
 }  // namespace bevelhost

@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 
 #include "bevelhost/parallel.h"
 #include "common/worker_pool.h"
@@ -136,11 +138,16 @@ TEST(WorkerPool, NestedGroupsFinish) {
     EXPECT_EQ(inner.load(), 32);
 }
 
-// A forked child starts with no workers and still runs tasks.
+// A forked child starts with no workers and still runs tasks.  The fork
+// waits for the parent's workers to be idle: one still starting could hold
+// a lock of the sanitizers' allocator, which is not safe across fork.
 TEST(WorkerPool, AForkedChildHasAPoolOfItsOwn) {
     bevelhost::TaskGroup warm;
     warm.run([] {});
     warm.wait();
+    while (bevelhost::idlePoolThreads() < bevelhost::poolThreads()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
