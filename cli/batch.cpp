@@ -259,7 +259,8 @@ void defineBatchOptions(CLI::App& app, BatchOptions& batch) {
         "--batch", batch.file,
         "Render the pictures of a JSON-lines file: one object of settings a line, keys named "
         "like the long options (\"text\", \"style\", ...), each with its \"output\"");
-    app.add_option("--jobs", batch.jobs, "Worker processes for --batch (0: one per processor the process may use)")
+    app.add_option("--jobs", batch.jobs,
+                   "Worker processes for --batch (0: one per processor the process may use)")
         ->capture_default_str()
         ->check(CLI::Range(0, 1024))
         ->needs(file);
