@@ -1,11 +1,18 @@
-// One whole picture, PNG included, against ImageMagick's -shade pipeline on
-// the same star in the same run: bevel-render's wall time over convert's,
-// and bevel-render's stages (facets, map, coverage, compose, encode) timed
-// one by one in this process.  Best of several runs each; the load average
-// is printed because the figures mean little on a busy machine.
+// Whole pictures, PNG included, against ImageMagick's -shade pipeline on
+// the same shapes in the same run: the star at 1, 4 x 4 and 16 x 16 samples
+// and the text "Bevel" at size 160 from a font file, each program's wall
+// time over convert's; the floor of the 4 x 4 star (process start, the PNG
+// encode of the same rows at the same setting on the same cores, and
+// writing its bytes); the star on one allowed core, as the build chooses
+// against told to use one thread; and bevel-render's stages (facets, map,
+// coverage, compose, encode) timed one by one in this process.  The
+// programs take turns, round after round, and each figure is the median of
+// its rounds; the load average is printed because the figures mean little
+// on a busy machine.  Run it under taskset to choose the cores.
 //
 //   whole_picture_bench BEVEL_RENDER [--size N] [--band B] [--runs R]
-//                       [--convert PATH] [--keep DIR]
+//                       [--convert PATH] [--font FILE] [--keep DIR]
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,8 +23,11 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bevelhost/coverage.h"
 #include "bevelhost/demo_shapes.h"
@@ -41,7 +51,8 @@ struct Options {
     std::string convert = "/usr/bin/convert";
     int size = 2000;
     double band = 100.0;
-    int runs = 3;
+    int runs = 11;
+    std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     std::string keep;
 };
 
@@ -177,7 +188,7 @@ Options parse(int argc, char** argv) {
     Options o;
     if (argc < 2) {
         std::cerr << "usage: whole_picture_bench BEVEL_RENDER [--size N] [--band B] [--runs R] "
-                     "[--convert PATH] [--keep DIR]\n";
+                     "[--convert PATH] [--font FILE] [--keep DIR]\n";
         std::exit(2);
     }
     o.bevelRender = argv[1];
@@ -191,6 +202,8 @@ Options parse(int argc, char** argv) {
             o.runs = std::max(1, std::stoi(value));
         else if (key == "--convert")
             o.convert = value;
+        else if (key == "--font")
+            o.font = value;
         else if (key == "--keep")
             o.keep = value;
         else {
@@ -199,6 +212,83 @@ Options parse(int argc, char** argv) {
         }
     }
     return o;
+}
+
+// A command run again each round, its wall times kept.
+struct Timed {
+    std::string name;
+    std::string command;
+    std::vector<double> times = {};
+
+    double median() const {
+        std::vector<double> t = times;
+        std::sort(t.begin(), t.end());
+        return t.empty() ? 0.0 : t[t.size() / 2];
+    }
+};
+
+// Every command once a round, in turn, so that a slow spell of the machine
+// falls on all of them alike.
+void takeTurns(std::vector<Timed*> commands, int rounds) {
+    for (int r = 0; r < rounds; ++r) {
+        for (Timed* c : commands) {
+            const auto t0 = Clock::now();
+            runCommand(c->command);
+            c->times.push_back(seconds(Clock::now() - t0));
+        }
+    }
+}
+
+// A PNG file's width and height, from its header.
+std::pair<int, int> pngSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[24] = {};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    const auto word = [&](int at) {
+        return int(head[at]) << 24 | int(head[at + 1]) << 16 | int(head[at + 2]) << 8 |
+               int(head[at + 3]);
+    };
+    return {word(16), word(20)};
+}
+
+// ImageMagick's -shade pipeline over a white drawing on black.
+std::string magickShade(const std::string& convert, const std::string& canvas,
+                        const std::string& drawing, const std::string& out) {
+    return quoted(convert) + " -size " + canvas + " xc:black -fill white " + drawing +
+           " \\( +clone -morphology Distance Euclidean:4,1% -shade 135x30 \\)"
+           " -compose multiply -composite " +
+           quoted(out);
+}
+
+// The machine's floor for the picture: its rows PNG-encoded at the default
+// setting and written to a file, on this process's threads, and its bytes
+// written once into fresh memory on the same threads.
+struct Floor {
+    double encode = 0, fill = 0;
+};
+
+Floor floorOf(const bevelhost::Image& picture, const std::string& png, int runs) {
+    Floor f;
+    f.encode = best(runs, [&] { bevelrender::writeRgbaPng(png, picture); });
+    f.fill = best(runs, [&] {
+        std::unique_ptr<uint8_t[]> bytes(new uint8_t[picture.rgba.size()]);
+        const int rows = picture.height;
+        const size_t rowBytes = size_t(picture.width) * 4;
+        bevelhost::forEachRange(rows, 16, [&](int first, int end) {
+            std::fill_n(bytes.get() + first * rowBytes, (end - first) * rowBytes, uint8_t{255});
+        });
+    });
+    return f;
+}
+
+int firstAllowedCpu() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 0;
+    for (int c = 0; c < CPU_SETSIZE; ++c) {
+        if (CPU_ISSET(c, &set)) return c;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -210,35 +300,81 @@ int main(int argc, char** argv) {
                                               ("whole_picture_bench." + std::to_string(getpid()))
                                         : fs::path(o.keep);
     fs::create_directories(dir);
+    const auto file = [&](const std::string& name) { return quoted((dir / name).string()); };
     const std::string shapeFile = (dir / "star.json").string();
-    const std::string ours = (dir / "bevel-render.png").string();
-    const std::string theirs = (dir / "imagemagick.png").string();
     const std::string stagesPng = (dir / "stages.png").string();
 
     const bevelhost::Shape star = starOn(o.size);
     writeShapeFile(star, shapeFile);
     const std::string canvas = std::to_string(o.size) + "x" + std::to_string(o.size);
+    const std::string bevel = quoted(o.bevelRender);
+    const std::string starArgs = " --shape " + quoted(shapeFile) + " --canvas " + canvas +
+                                 " --band " + number(o.band) + " --style plane";
+    const bool haveFont = fs::exists(o.font);
+    const std::string textArgs = " --text Bevel --size 160 --font " + quoted(o.font) +
+                                 " --style plane -o " + file("text.png");
+    if (haveFont) runCommand(bevel + textArgs);
+    const auto [textWidth, textHeight] =
+        haveFont ? pngSize((dir / "text.png").string()) : std::pair<int, int>{0, 0};
+    const std::string textCanvas = std::to_string(textWidth) + "x" + std::to_string(textHeight);
 
-    std::cout << "star " << canvas << ", band " << o.band << ", best of " << o.runs
-              << " runs; load average before: " << loadAverage() << "\n";
-    const std::string bevelCommand = quoted(o.bevelRender) + " --shape " + quoted(shapeFile) +
-                                     " --canvas " + canvas + " --band " + number(o.band) +
-                                     " --style plane -o " + quoted(ours);
-    const std::string convertCommand =
-        quoted(o.convert) + " -size " + canvas + " xc:black -fill white -draw " +
-        quoted(convertPolygon(star)) +
-        " \\( +clone -morphology Distance Euclidean:4,1% -shade 135x30 \\)"
-        " -compose multiply -composite " +
-        quoted(theirs);
-    const double bevel = best(o.runs, [&] { runCommand(bevelCommand); });
-    const double magick = best(o.runs, [&] { runCommand(convertCommand); });
+    std::cout << "star " << canvas << ", band " << o.band << "; text \"Bevel\" at 160 ("
+              << textCanvas << "); medians of " << o.runs << " rounds on "
+              << bevelhost::hostThreads() << " threads; load average before: " << loadAverage()
+              << "\n";
+    const int cpu = firstAllowedCpu();
+    const std::string oneCore = "taskset -c " + std::to_string(cpu) + " ";
+    Timed star1{"star, 1 sample", bevel + starArgs + " --samples 1 -o " + file("star1.png")};
+    Timed star4{"star, 4 x 4", bevel + starArgs + " --samples 4 -o " + file("star4.png")};
+    Timed star16{"star, 16 x 16", bevel + starArgs + " --samples 16 -o " + file("star16.png")};
+    Timed text{"text \"Bevel\" 160", bevel + textArgs};
+    Timed start{"process start", bevel + " --version > /dev/null"};
+    Timed oneAuto{"star 4 x 4, one core", oneCore + star4.command};
+    Timed oneTold{"  told one thread", "BEVEL_THREADS=1 " + oneCore + star4.command};
+    Timed magickStar{"ImageMagick star",
+                     magickShade(o.convert, canvas, "-draw " + quoted(convertPolygon(star)),
+                                 file("imagemagick.png"))};
+    Timed magickText{"ImageMagick text",
+                     magickShade(o.convert, textCanvas,
+                                 "-font " + quoted(o.font) +
+                                     " -pointsize 160 -gravity center -annotate +0+0 Bevel",
+                                 file("imagemagick-text.png"))};
+    std::vector<Timed*> all{&star1, &star4, &star16, &start, &oneAuto, &oneTold, &magickStar};
+    if (haveFont) {
+        all.push_back(&text);
+        all.push_back(&magickText);
+    }
+    takeTurns(all, o.runs);
+
+    // The floor, from the same picture drawn in this process.
+    bevelhost::RenderSettings settings;
+    settings.band.width = o.band;
+    const bevelhost::PreparedShape prepared =
+        bevelhost::prepareShape(star, o.size, o.size, settings.band);
+    const bevelhost::Image picture = bevelhost::drawPicture(prepared, settings);
+    const Floor f = floorOf(picture, stagesPng, o.runs);
+    const double floor = start.median() + f.encode + f.fill;
+
+    const double im = magickStar.median();
+    std::printf("%-22s %9s %8s\n", "picture", "seconds", "IM/ours");
+    for (const Timed* t : {&star1, &star4, &star16}) {
+        std::printf("%-22s %9.4f %8.2f\n", t->name.c_str(), t->median(), im / t->median());
+    }
+    std::printf("%-22s %9.4f\n", magickStar.name.c_str(), im);
+    if (haveFont) {
+        std::printf("%-22s %9.4f %8.2f\n", text.name.c_str(), text.median(),
+                    magickText.median() / text.median());
+        std::printf("%-22s %9.4f\n", magickText.name.c_str(), magickText.median());
+    }
+    std::printf(
+        "floor of the 4 x 4 star %8.4f s: start %.4f + encode and write %.4f + "
+        "bytes %.4f; star / floor %.2f\n",
+        floor, start.median(), f.encode, f.fill, star4.median() / floor);
+    std::printf("%-22s %9.4f\n%-22s %9.4f  (on cpu %d; automatic / told %.2f)\n",
+                oneAuto.name.c_str(), oneAuto.median(), oneTold.name.c_str(), oneTold.median(), cpu,
+                oneAuto.median() / oneTold.median());
+
     const Stages s = timeStages(star, o, stagesPng);
-
-    std::printf("bevel-render   %8.3f s  (%s bytes)\n", bevel,
-                std::to_string(fs::file_size(ours)).c_str());
-    std::printf("ImageMagick    %8.3f s  (%s bytes)\n", magick,
-                std::to_string(fs::file_size(theirs)).c_str());
-    std::printf("ratio          %8.2f  (ImageMagick / bevel-render)\n", magick / bevel);
     std::printf("stages, in this process, on one thread:\n");
     std::printf("  facets       %8.4f s\n", s.facets);
     std::printf("  map          %8.4f s\n", s.map);

@@ -276,11 +276,7 @@ std::vector<Failure> runInWorkers(const Batch& lines, int workers) {
     return failures;
 }
 
-int workerCount(int asked) {
-    if (asked > 0) return asked;
-    const long cores = sysconf(_SC_NPROCESSORS_ONLN);
-    return cores > 0 ? static_cast<int>(cores) : 1;
-}
+int workerCount(int asked) { return asked > 0 ? asked : bevelhost::availableProcessors(); }
 
 }  // namespace
 
@@ -292,7 +288,8 @@ void defineBatchOptions(CLI::App& app, BatchOptions& batch) {
         "--batch", batch.file,
         "Render the pictures of a JSON-lines file: one object of settings a line, keys named "
         "like the long options (\"text\", \"style\", ...), each with its \"output\"");
-    app.add_option("--jobs", batch.jobs, "Worker processes for --batch (0: one per core)")
+    app.add_option("--jobs", batch.jobs,
+                   "Worker processes for --batch (0: one per processor the process may use)")
         ->capture_default_str()
         ->check(CLI::Range(0, 1024))
         ->needs(file);

@@ -8,6 +8,7 @@
 
 #include "bevelhost/error.h"
 #include "bevelhost/output_file.h"
+#include "bevelhost/parallel.h"
 
 namespace bevelrender {
 
@@ -48,6 +49,7 @@ std::unique_ptr<MapFiles> streamMaps(const bevelhost::PreparedShape& p,
                                      const bevelhost::RenderSettings& settings,
                                      const std::string& dir, Compression compression) {
     auto maps = std::make_unique<MapFiles>(dir, p.width, p.height, compression);
+    const bevelhost::HostThreadsFor threads(settings.threads);
     bevelhost::drawMapRows(p, settings.style, settings.light, [&](const bevelhost::MapRows& r) {
         maps->positions.encoder.writeRows(r.positions, r.rows);
         maps->intensities.encoder.writeRows(r.intensities, r.rows);

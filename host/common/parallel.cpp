@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
-#include <exception>
-#include <mutex>
-#include <thread>
-#include <vector>
+#include <cstdint>
+#include <cstdlib>
+
+#include "common/processor_count.h"
+#include "common/worker_pool.h"
 
 namespace bevelhost {
 
 namespace {
-
-constexpr int kMaxHostThreads = 16;
 
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 constexpr bool kHaveThreads = false;
@@ -19,19 +18,38 @@ constexpr bool kHaveThreads = false;
 constexpr bool kHaveThreads = true;
 #endif
 
-std::atomic<int> threadCap{0};
+std::atomic<int> threadsSet{0};
+
+int automaticThreads() {
+    static const int threads = [] {
+        const std::optional<int> told = threadCountFrom(std::getenv("BEVEL_THREADS"));
+        return told ? *told : availableProcessors();
+    }();
+    return threads;
+}
 
 }  // namespace
 
-int hostThreads() {
-    if (!kHaveThreads) return 1;
-    static const int threads =
-        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxHostThreads);
-    const int cap = threadCap.load();
-    return cap > 0 ? std::min(cap, threads) : threads;
+int availableProcessors() {
+    static const int processors = processorsOfThisProcess();
+    return processors;
 }
 
-void limitHostThreads(int threads) { threadCap.store(std::max(threads, 0)); }
+int hostThreads() {
+    if (!kHaveThreads) return 1;
+    const int set = threadsSet.load();
+    return std::clamp(set > 0 ? set : automaticThreads(), 1, kMaxHostThreads);
+}
+
+void limitHostThreads(int threads) { threadsSet.store(std::max(threads, 0)); }
+
+HostThreadsFor::HostThreadsFor(int threads) : before_(threadsSet.load()), set_(threads > 0) {
+    if (set_) limitHostThreads(threads);
+}
+
+HostThreadsFor::~HostThreadsFor() {
+    if (set_) limitHostThreads(before_);
+}
 
 void forEachRange(int count, int grain, const std::function<void(int, int)>& work) {
     if (count <= 0) return;
@@ -40,22 +58,18 @@ void forEachRange(int count, int grain, const std::function<void(int, int)>& wor
         work(0, count);
         return;
     }
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    const auto run = [&](int begin, int end) {
-        try {
-            work(begin, end);
-        } catch (...) {
-            const std::lock_guard<std::mutex> hold(failureLock);
-            if (!failure) failure = std::current_exception();
-        }
-    };
     const auto start = [&](int r) { return static_cast<int>(int64_t{count} * r / ranges); };
-    std::vector<std::thread> threads;
-    threads.reserve(static_cast<size_t>(ranges - 1));
-    for (int r = 0; r + 1 < ranges; ++r) threads.emplace_back(run, start(r), start(r + 1));
-    run(start(ranges - 1), count);
-    for (std::thread& t : threads) t.join();
+    TaskGroup group;
+    for (int r = 0; r + 1 < ranges; ++r) {
+        group.run([&work, begin = start(r), end = start(r + 1)] { work(begin, end); });
+    }
+    std::exception_ptr failure;
+    try {
+        work(start(ranges - 1), count);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    group.wait();
     if (failure) std::rethrow_exception(failure);
 }
 

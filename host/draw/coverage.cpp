@@ -1,6 +1,7 @@
 #include "bevelhost/coverage.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "bevelhost/numbers.h"
@@ -25,13 +26,50 @@ constexpr int kRowsPerThread = 64;
 // Rows in one group of the edge bins.
 constexpr int kGroupRows = 64;
 
+uint8_t alphaOf(double covered) {
+    const double a = std::round(255.0 * covered / kSubRows);
+    return integerFrom<uint8_t>(std::clamp(a, 0.0, 255.0));
+}
+
+// The alpha of a pixel that n sub-rows cover whole, as alphaOf(n).
+const std::array<uint8_t, kSubRows + 1> kAlphaOfWhole = [] {
+    std::array<uint8_t, kSubRows + 1> table{};
+    for (int n = 0; n <= kSubRows; ++n) table[static_cast<size_t>(n)] = alphaOf(n);
+    return table;
+}();
+
+// The pixels [first, last] that a span [x0, x1) within [0, width) reaches.
+struct PixelSpan {
+    int first, last;
+};
+
+PixelSpan pixelsOf(double x0, double x1, int width) {
+    return {integerFrom<int>(x0), std::min(width - 1, integerFrom<int>(x1))};
+}
+
+// What the spans of a row's sub-rows cover of pixel i, summed in their order.
+double coveredInOrder(const std::vector<std::pair<double, double>>& spans, int i, int width) {
+    double covered = 0.0;
+    for (const auto& [x0, x1] : spans) {
+        const PixelSpan p = pixelsOf(x0, x1, width);
+        if (i < p.first || i > p.last) continue;
+        const double overlap = std::min(x1, i + 1.0) - std::max(x0, static_cast<double>(i));
+        if (overlap > 0.0) covered += overlap;
+    }
+    return covered;
+}
+
 // Rows [firstRow, endRow) within one group, from the group's edges (sorted
 // by their tops), in the order one pass over all rows would hold them.
 void coverRows(FillRule rule, const std::vector<const Edge*>& edges, int width, int firstRow,
                int endRow, uint8_t* insideRows, uint8_t* alphaRows) {
     std::vector<const Edge*> active;
     std::vector<Crossing> scratch;
-    std::vector<double> rowCoverage(static_cast<size_t>(width));
+    // The spans of a row's sub-rows, in order; the runs of pixels they
+    // cover whole, as differences; the pixels some span covers in part.
+    std::vector<std::pair<double, double>> spans;
+    std::vector<int> fullRuns(static_cast<size_t>(width) + 1);
+    std::vector<uint8_t> mixed(static_cast<size_t>(width));
     size_t nextEdge = 0;
 
     for (int y = firstRow; y < endRow; ++y) {
@@ -42,9 +80,13 @@ void coverRows(FillRule rule, const std::vector<const Edge*>& edges, int width, 
             if (edges[nextEdge]->bottom.y >= rowTop) active.push_back(edges[nextEdge]);
             ++nextEdge;
         }
-        if (active.empty()) continue;
-
         const size_t rowStart = static_cast<size_t>(y - firstRow) * width;
+        if (active.empty()) {
+            // Every alpha is written, so that callers need not clear their rows.
+            std::fill_n(alphaRows + rowStart, width, uint8_t{0});
+            continue;
+        }
+
         if (insideRows) {
             uint8_t* inside = insideRows + rowStart;
             filledSpans(active, y + 0.5, rule, scratch, [&](double x0, double x1) {
@@ -53,26 +95,42 @@ void coverRows(FillRule rule, const std::vector<const Edge*>& edges, int width, 
             });
         }
 
-        std::fill(rowCoverage.begin(), rowCoverage.end(), 0.0);
+        spans.clear();
+        std::fill(fullRuns.begin(), fullRuns.end(), 0);
+        std::fill(mixed.begin(), mixed.end(), uint8_t{0});
         for (int s = 0; s < kSubRows; ++s) {
             const double sy = y + (s + 0.5) / kSubRows;
             filledSpans(active, sy, rule, scratch, [&](double x0, double x1) {
                 x0 = std::max(x0, 0.0);
                 x1 = std::min(x1, static_cast<double>(width));
                 if (x0 >= x1) return;
-                const int i0 = integerFrom<int>(x0);
-                const int i1 = std::min(width - 1, integerFrom<int>(x1));
-                for (int i = i0; i <= i1; ++i) {
-                    const double overlap =
-                        std::min(x1, i + 1.0) - std::max(x0, static_cast<double>(i));
-                    if (overlap > 0.0) rowCoverage[i] += overlap;
+                spans.push_back({x0, x1});
+                const PixelSpan p = pixelsOf(x0, x1, width);
+                // Pixels between the ends are covered whole: an overlap of
+                // exactly 1, counted.  The ends are summed below as before.
+                const int fullFirst = p.first + (x0 > p.first ? 1 : 0);
+                const int fullLast = x1 >= p.last + 1.0 ? p.last : p.last - 1;
+                if (fullFirst <= fullLast) {
+                    ++fullRuns[static_cast<size_t>(fullFirst)];
+                    --fullRuns[static_cast<size_t>(fullLast) + 1];
                 }
+                if (p.first < fullFirst) mixed[static_cast<size_t>(p.first)] = 1;
+                if (p.last > fullLast) mixed[static_cast<size_t>(p.last)] = 1;
             });
         }
         uint8_t* alpha = alphaRows + rowStart;
+        int whole = 0;
         for (int i = 0; i < width; ++i) {
-            const double a = std::round(255.0 * rowCoverage[i] / kSubRows);
-            alpha[i] = integerFrom<uint8_t>(std::clamp(a, 0.0, 255.0));
+            whole += fullRuns[static_cast<size_t>(i)];
+            // A pixel covered whole or not at all by every sub-row's spans
+            // sums ones: its count.  One with a partial overlap is summed in
+            // the sub-rows' order, as one pass over the spans adds them.
+            if (mixed[static_cast<size_t>(i)]) {
+                alpha[i] = alphaOf(coveredInOrder(spans, i, width));
+            } else {
+                alpha[i] =
+                    whole <= kSubRows ? kAlphaOfWhole[static_cast<size_t>(whole)] : alphaOf(whole);
+            }
         }
     }
 }

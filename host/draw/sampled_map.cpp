@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "bevelhost/fixed_facet.h"
 #include "bevelhost/numbers.h"
 #include "bevelhost/parallel.h"
+#include "common/large_buffer.h"
 #include "draw/filled_spans.h"
 #include "draw/tile_pipeline.h"
 
@@ -194,6 +196,13 @@ struct Marking {
     bool clear;
 };
 
+// `count` samples set to the bytes of `sample`, a word at a time.
+void fillSamples(uint8_t* at, int count, const uint8_t (&sample)[kBytesPerPixel]) {
+    uint32_t word;
+    std::memcpy(&word, sample, sizeof word);
+    for (int i = 0; i < count; ++i) std::memcpy(at + static_cast<size_t>(i) * 4, &word, 4);
+}
+
 // The region in sample coordinates, its edges binned like the facets.
 struct SampleMask {
     std::vector<spans::Edge> edges;
@@ -223,6 +232,7 @@ struct SampleMask {
         for (uint32_t i : bins[window.strip]) active.push_back(&edges[i]);
         std::vector<spans::Crossing> scratch;
         const uint8_t word = open ? 0xFF : 0;
+        const uint8_t written[kBytesPerPixel] = {word, word, flags, 0};
         for (int r = 0; r < rows; ++r) {
             uint8_t* row = window.map + static_cast<size_t>(r) * stride * kBytesPerPixel;
             int cleared = 0;  // samples before this one are written
@@ -239,12 +249,10 @@ struct SampleMask {
                         spans::centresWithin(x0 - firstColumn, x1 - firstColumn, columns);
                     clearTo(c.first);
                     uint8_t* px = row + static_cast<size_t>(c.first) * kBytesPerPixel;
-                    for (int i = c.first; i < c.end; ++i, px += kBytesPerPixel) {
-                        if (clear) {
-                            px[0] = px[1] = word;
-                            px[2] = flags;
-                            px[3] = 0;
-                        } else {
+                    if (clear) {
+                        fillSamples(px, c.end - c.first, written);
+                    } else {
+                        for (int i = c.first; i < c.end; ++i, px += kBytesPerPixel) {
                             if (open) px[0] = px[1] = 0xFF;
                             px[2] |= flags;
                         }
@@ -284,7 +292,7 @@ struct SampledMap::Plan {
     // One buffer per tile in flight, left uninitialised: each tile's
     // prepare writes all of it, on the worker that first touches its pages.
     size_t bufferBytes;
-    std::vector<std::unique_ptr<uint8_t[]>> buffers;
+    std::vector<LargeBytes> buffers;
     size_t done = 0;
 
     struct Place {
@@ -319,7 +327,7 @@ struct SampledMap::Plan {
         slots = workers > 0 ? workers + 2 : 1;
         bufferBytes = static_cast<size_t>(bufferWidth) * bufferHeight * kBytesPerPixel;
         for (int i = 0; i < slots; ++i) {
-            buffers.emplace_back(new uint8_t[bufferBytes]);
+            buffers.emplace_back(bufferBytes);
         }
     }
 

@@ -4,8 +4,9 @@
 #include <deque>
 #include <exception>
 #include <mutex>
-#include <thread>
 #include <vector>
+
+#include "common/worker_pool.h"
 
 namespace bevelhost {
 
@@ -30,8 +31,8 @@ class Pipeline {
             for (int i = 0; i < slots_ && i < tiles_; ++i)
                 tasks_.push_back({Task::Kind::Prepare, i});
         }
-        std::vector<std::thread> threads;
-        for (int w = 0; w < workers; ++w) threads.emplace_back([this] { work(); });
+        TaskGroup group;
+        for (int w = 0; w < workers; ++w) group.run([this] { work(); });
         drawInOrder();
         {
             std::unique_lock<std::mutex> hold(lock_);
@@ -39,7 +40,7 @@ class Pipeline {
             finished_ = true;
         }
         changed_.notify_all();
-        for (std::thread& t : threads) t.join();
+        group.wait();
         if (failure_) std::rethrow_exception(failure_);
     }
 

@@ -132,31 +132,43 @@ bool initialiseFontconfig() {
     return true;
 }
 
+void requireFontconfig() {
+    static const bool initialised = initialiseFontconfig();
+    if (!initialised) throw Error("fontconfig cannot be initialised");
+}
+
+Ranked rankedFor(const std::string& spelled, const std::string& request) {
+    requireFontconfig();
+    PatternHandle pattern(FcNameParse(reinterpret_cast<const FcChar8*>(spelled.c_str())));
+    if (!pattern) throw Error("cannot read font pattern '" + request + "'");
+    const std::string family = firstString(pattern.get(), FC_FAMILY);
+    const std::string style = firstString(pattern.get(), FC_STYLE);
+    return rankedFonts(pattern.get(), family, style);
+}
+
 }  // namespace
 
 FontChoice findFonts(const std::string& request) {
-    static const bool initialised = initialiseFontconfig();
-    if (!initialised) throw Error("fontconfig cannot be initialised");
     FontChoice choice;
-    const bool isFile = request.find('/') != std::string::npos;
-    if (isFile) {
+    if (request.find('/') != std::string::npos) {
         struct stat st;
         if (stat(request.c_str(), &st) != 0)
             throw Error("cannot load font '" + request + "': no such file");
         choice.fonts.push_back({request, 0});
+        choice.fallbacksLater = true;
+        return choice;
     }
-    // A file's fallbacks are the fonts ranked for sans-serif.
-    const std::string spelled = isFile ? "sans-serif" : withStyleNames(request);
+    const std::string spelled = withStyleNames(request);
+    requireFontconfig();
     PatternHandle pattern(FcNameParse(reinterpret_cast<const FcChar8*>(spelled.c_str())));
     if (!pattern) throw Error("cannot read font pattern '" + request + "'");
     const std::string family = firstString(pattern.get(), FC_FAMILY);
     const std::string style = firstString(pattern.get(), FC_STYLE);
     Ranked ranked = rankedFonts(pattern.get(), family, style);
-    if (!isFile && !ranked.fonts.empty() && !family.empty() && !isGeneric(family) &&
-        !ranked.firstIsAsked) {
+    if (!ranked.fonts.empty() && !family.empty() && !isGeneric(family) && !ranked.firstIsAsked) {
         choice.warning =
             "no font family '" + family + "' is installed; using '" + ranked.firstFamily + "'";
-    } else if (!isFile && !ranked.fonts.empty() && !ranked.firstHasStyle) {
+    } else if (!ranked.fonts.empty() && !ranked.firstHasStyle) {
         choice.warning = "no style '" + style + "' of '" + ranked.firstFamily +
                          "' is installed; using '" + ranked.firstStyle + "'";
     }
@@ -164,5 +176,7 @@ FontChoice findFonts(const std::string& request) {
     if (choice.fonts.empty()) throw Error("no font is installed (fontconfig found none)");
     return choice;
 }
+
+std::vector<FontFile> fallbackFonts() { return rankedFor("sans-serif", "sans-serif").fonts; }
 
 }  // namespace bevelhost

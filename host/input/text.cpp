@@ -122,8 +122,9 @@ struct OpenFont {
 // The chosen font and its fallbacks, opened when first needed.
 class FontStack {
   public:
-    FontStack(std::vector<FontFile> files, double pixelSize)
+    FontStack(std::vector<FontFile> files, bool fallbacksLater, double pixelSize)
         : files_(std::move(files)),
+          fallbacksLater_(fallbacksLater),
           pixelSize_(pixelSize),
           open_(files_.size()),
           failed_(files_.size(), false) {
@@ -141,6 +142,7 @@ class FontStack {
         int found = -1;
         for (size_t i = 0; i < files_.size() && found < 0; ++i) {
             if (has(i, c)) found = static_cast<int>(i);
+            if (found < 0 && i + 1 == files_.size()) addFallbacks();
         }
         chosen_.emplace(c, found);
         return found;
@@ -151,6 +153,15 @@ class FontStack {
     }
 
   private:
+    // A font file's fallbacks, looked up the first time it lacks a character.
+    void addFallbacks() {
+        if (!fallbacksLater_) return;
+        fallbacksLater_ = false;
+        for (FontFile& f : fallbackFonts()) files_.push_back(std::move(f));
+        open_.resize(files_.size());
+        failed_.resize(files_.size(), false);
+    }
+
     // Opens font i; a fallback that cannot be opened is passed over, the
     // chosen font is an error.
     bool open(size_t i, bool required) {
@@ -192,6 +203,7 @@ class FontStack {
     };
     std::unique_ptr<std::remove_pointer_t<FT_Library>, LibraryOwner> library_;
     std::vector<FontFile> files_;
+    bool fallbacksLater_;
     double pixelSize_;
     std::vector<std::unique_ptr<OpenFont>> open_;
     std::vector<bool> failed_;
@@ -383,7 +395,7 @@ SetText setText(std::string_view text, const TextStyle& style, double tolerance)
     SetText set;
     FontChoice choice = findFonts(style.font);
     if (!choice.warning.empty()) set.warnings.push_back(choice.warning);
-    FontStack fonts(std::move(choice.fonts), size);
+    FontStack fonts(std::move(choice.fonts), choice.fallbacksLater, size);
     const OpenFont& first = fonts.font(0);
     const double lineHeight =
         style.lineHeight > 0.0 ? style.lineHeight * size : first.face->height * first.scale;

@@ -5,6 +5,7 @@
 
 #include "bevelhost/error.h"
 #include "bevelhost/numbers.h"
+#include "bevelhost/parallel.h"
 #include "bevelhost/work_limits.h"
 #include "draw/sampled_map.h"
 #include "geometry/facet_work.h"
@@ -89,6 +90,7 @@ PreparedShape prepareShape(const Shape& shape, int width, int height, const Band
 void drawPictureRows(const PreparedShape& p, const RenderSettings& settings,
                      const PictureSink& sink, const FacetProgress& progress) {
     requirePictureControls(settings);
+    const HostThreadsFor threads(settings.threads);
     const ShadeTable shades(settings.colours, faceLevel(settings.light),
                             settings.depthPercent / 100.0, settings.gloss);
     SampledMap map(p.facets, p.painted, p.band ? &*p.band : nullptr,

@@ -8,6 +8,7 @@
 #include "bevelhost/gloss_contour.h"
 #include "bevelhost/job_settings.h"
 #include "bevelhost/numbers.h"
+#include "bevelhost/parallel.h"
 #include "bevelhost/png_compression.h"
 #include "bevelhost/styles.h"
 #include "bevelhost/text.h"
@@ -614,6 +615,16 @@ const std::array kTable{
       .help = "Also write position.png (16-bit) and intensity.png (8-bit) into this directory",
       .valueName = "DIR",
       .apply = maps},
+    S{.key = "threads",
+      .kind = K::Whole,
+      .sources = kNotThePage,
+      .help = "Threads the picture's stages use (0: as many as the process may use, or the "
+              "BEVEL_THREADS environment variable's count); the pixels are the same",
+      .valueName = "N",
+      .defaultValue = "0",
+      .low = 0,
+      .high = kMaxHostThreads,
+      .apply = BEVEL_SET(render.threads = static_cast<int>(v.number))},
     S{.key = "compression",
       .kind = K::Choice,
       .sources = kNotThePage,

@@ -57,11 +57,14 @@ void finishRow(const ShadedPixels& pixels, const uint8_t* alpha, const Colours& 
     const Rgb face = colours.face;
     const Rgb faceSample = faceAtFill(colours);
     for (int x = 0; x < pixels.width; ++x) {
-        if (alpha[x] == 0) continue;
+        uint8_t* px = rgba + static_cast<size_t>(x) * 4;
+        if (alpha[x] == 0) {
+            px[0] = px[1] = px[2] = px[3] = 0;  // every byte written: no clearing before
+            continue;
+        }
         const size_t shown = shownPixel(pixels, x, y, h);
         const bool has = shown < pixels.colour.size();
         const Rgb c = has ? pixels.colour[shown] : faceSample;
-        uint8_t* px = rgba + static_cast<size_t>(x) * 4;
         double share = c.a / 255.0;  // of the coverage that shows
         if (has && pixels.keepsOutside && pixels.outside[shown].shareUnits > 0) {
             share = withBackdropLight(c, pixels.outside[shown], colours, background, x, y, px);

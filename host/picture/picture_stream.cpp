@@ -33,13 +33,13 @@ PictureStream::PictureStream(int width, int height, const Shape& painted, const 
 }
 
 PictureStream::~PictureStream() {
-    if (worker_.joinable()) worker_.join();
+    try {
+        worker_.wait();
+    } catch (...) {  // the caller is failing already
+    }
 }
 
-void PictureStream::wait() {
-    if (worker_.joinable()) worker_.join();
-    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
-}
+void PictureStream::wait() { worker_.wait(); }
 
 ShadedPixels& PictureStream::nextRows(int rows) {
     rows = std::min(rows, height_ - pixels_.endRow());
@@ -72,13 +72,7 @@ void PictureStream::shaded() {
         run(work);
         return;
     }
-    worker_ = std::thread([this, work] {
-        try {
-            run(work);
-        } catch (...) {
-            failure_ = std::current_exception();
-        }
-    });
+    worker_.run([this, work] { run(work); });
 }
 
 void PictureStream::close() {
@@ -99,8 +93,9 @@ void PictureStream::finish(int first, int end) {
     const int rows = end - first;
     if (rows <= 0) return;
     const size_t pixels = static_cast<size_t>(rows) * width_;
-    alpha_.assign(pixels, 0);
-    rgba_.assign(pixels * 4, 0);
+    // Every byte is written below: coverage and finishing write whole rows.
+    alpha_.resize(std::max(alpha_.size(), pixels));
+    rgba_.resize(std::max(rgba_.size(), pixels * 4));
     forEachRange(rows, kRowsPerThread, [&](int begin, int stop) {
         const size_t offset = static_cast<size_t>(begin) * width_;
         coverage_.cover(first + begin, first + stop, nullptr, &alpha_[offset]);

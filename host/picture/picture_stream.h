@@ -8,13 +8,14 @@
 
 #include <exception>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "bevelhost/background.h"
 #include "bevelhost/colours.h"
 #include "bevelhost/coverage.h"
 #include "bevelhost/picture_rows.h"
+#include "common/large_buffer.h"
+#include "common/worker_pool.h"
 #include "picture/finish.h"
 #include "picture/shade_table.h"
 #include "picture/shaded_pixels.h"
@@ -69,9 +70,8 @@ class PictureStream {
     int softened_ = 0;  // rows before this one are (or are being) softened
     int done_ = 0;      // rows before this one are (or are being) handed on
     int needed_ = 0;    // the first row the work under way reads
-    std::thread worker_;
-    std::exception_ptr failure_;
-    std::vector<uint8_t> alpha_, rgba_;
+    TaskGroup worker_;
+    LargeVector<uint8_t> alpha_, rgba_;
 };
 
 }  // namespace bevelhost

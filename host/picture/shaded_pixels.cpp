@@ -77,16 +77,45 @@ uint32_t wordAt(const uint8_t* sample) {
     return word;
 }
 
-// Whether every sample of a pixel holds the same bytes, as they do inside
-// the face and outside the shape: then the pixel shows that one sample.
-bool uniform(const uint8_t* block, int samples, size_t stride) {
-    const uint32_t first = wordAt(block);
-    for (int sy = 0; sy < samples; ++sy, block += stride) {
-        for (int sx = 0; sx < samples; ++sx) {
-            if (wordAt(block + sx * 4) != first) return false;
+// Four sample words side by side: GCC's and Clang's vectors, SSE2 on x86-64.
+using Lanes = uint32_t __attribute__((vector_size(16)));
+
+Lanes lanesAt(const uint8_t* at) {
+    Lanes v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+// Where the sample rows of one pixel row differ: for each sample column,
+// the bits in which any of its `samples` rows differs from the first.  One
+// pass over whole rows, four samples at a time.
+void rowDifferences(const uint8_t* rows, int samples, size_t stride, size_t words,
+                    uint32_t* differ) {
+    std::fill_n(differ, words, 0u);
+    const size_t whole = words / 4 * 4;
+    // Row after row, so that each is read from start to end.
+    for (int sy = 1; sy < samples; ++sy) {
+        const uint8_t* row = rows + static_cast<size_t>(sy) * stride;
+        for (size_t k = 0; k < whole; k += 4) {
+            Lanes bits;
+            std::memcpy(&bits, differ + k, sizeof bits);
+            bits |= lanesAt(row + k * 4) ^ lanesAt(rows + k * 4);
+            std::memcpy(differ + k, &bits, sizeof bits);
+        }
+        for (size_t k = whole; k < words; ++k) {
+            differ[k] |= wordAt(row + k * 4) ^ wordAt(rows + k * 4);
         }
     }
-    return true;
+}
+
+// Whether every sample of a pixel holds the same bytes, as they do inside
+// the face and outside the shape (then the pixel shows that one sample):
+// its first row's samples agree and no row differs from the first.
+bool uniform(const uint8_t* firstRow, const uint32_t* differ, int samples) {
+    const uint32_t first = wordAt(firstRow);
+    uint32_t bits = 0;
+    for (int sx = 0; sx < samples; ++sx) bits |= differ[sx] | (wordAt(firstRow + sx * 4) ^ first);
+    return bits == 0;
 }
 
 // Every sample of a pixel's block: those outside the outline summed into
@@ -205,15 +234,20 @@ void ShadedPixels::add(const SampleTile& tile, const ShadeTable& shades) {
     const int s = tile.samples;
     const size_t stride = static_cast<size_t>(tile.stride) * 4;
     const bool marked = tile.outlineMarked && keepsOutside;
+    const size_t words = static_cast<size_t>(tile.columns) * s;
+    // Each thread's own scratch: tiles are added on several at once.
+    thread_local std::vector<uint32_t> differ;
+    differ.resize(std::max(differ.size(), words));
     for (int py = 0; py < tile.rows; ++py) {
         const uint8_t* rowSamples = tile.map + static_cast<size_t>(py) * s * stride;
+        rowDifferences(rowSamples, s, stride, words, differ.data());
         const size_t first = indexOf(tile.firstColumn, tile.firstRow + py);
         Rgb* out = colour.data() + first;
         uint8_t* mine = own.data() + first;
         Outside* light = keepsOutside ? outside.data() + first : nullptr;
         for (int px = 0; px < tile.columns; ++px) {
             const uint8_t* block = rowSamples + static_cast<size_t>(px) * s * 4;
-            if (uniform(block, s, stride)) {
+            if (uniform(block, differ.data() + static_cast<size_t>(px) * s, s)) {
                 const int key = sampleKey(block);
                 if (key == ShadeTable::kNoSample) continue;
                 mine[px] = 1;

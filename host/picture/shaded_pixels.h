@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bevelhost/css_colour.h"
+#include "common/large_buffer.h"
 #include "draw/sampled_map.h"
 #include "picture/shade_table.h"
 
@@ -23,8 +24,8 @@ struct ShadedPixels {
     int height = 0;    // rows held
     int firstRow = 0;  // the picture row of the first row held
     int capacity = 0;  // rows of storage
-    std::vector<Rgb> colour;
-    std::vector<uint8_t> own;
+    LargeVector<Rgb> colour;
+    LargeVector<uint8_t> own;
 
     // A pixel's band outside the outline: the share of its painted samples
     // that lie there, and the highlight's and the shadow's strength summed
@@ -45,7 +46,7 @@ struct ShadedPixels {
     // Kept only for pictures whose band reaches outside the outline
     // (keepsOutside); without them, such a band is shaded like the face.
     bool keepsOutside = false;
-    std::vector<Outside> outside;
+    LargeVector<Outside> outside;
 
     ShadedPixels(int w, int h, int first = 0, bool keepOutside = false);
     // Shades the tile's inside samples (those the band did not write, or

@@ -369,7 +369,9 @@ def render_many(jobs, processes=None, *, chunksize=None, return_exceptions=False
     ``if __name__ == "__main__":``, as multiprocessing asks.
     """
     if processes is None:
-        processes = os.cpu_count() or 1
+        from . import _bevel
+
+        processes = _bevel._available_processors()
     if processes < 1:
         raise ValueError("processes must be at least 1")
     if chunksize is not None and chunksize < 1:

@@ -74,6 +74,8 @@ PYBIND11_MODULE(_bevel, m) {
     // workers draw each one on a single thread so that they do not crowd out
     // one another.
     m.def("_limit_host_threads", &bevelhost::limitHostThreads, py::arg("threads"));
+    // The processors this process may use: its CPU set within its cgroup's quota.
+    m.def("_available_processors", &bevelhost::availableProcessors);
     bevelpy::defineTarget(m);
 #ifdef BEVEL_PYTHON_PNG_FILES
     bevelpy::defineWriteFile(m);

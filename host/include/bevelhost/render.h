@@ -43,6 +43,9 @@ struct RenderSettings {
     int zoom = 1;
     // Also draw the exact one-sample map into Render::map.
     bool oneSampleMap = false;
+    // Threads the host's stages use for this render (see hostThreads); 0:
+    // as many as the process may use.  The picture is the same.
+    int threads = 0;
 };
 
 struct Render {

@@ -35,13 +35,22 @@ IdatChunks::IdatChunks(size_t rowBytes, int level, int strategy, IdatWriter writ
       rowsPerChunk_(std::max<size_t>(1, kChunkBytes / std::max<size_t>(rowBytes, 1))),
       lastRow_(rowBytes, 0) {}
 
-void IdatChunks::addRow(const uint8_t* row) {
-    if (pending_.empty() || pending_.back().rows.size() == rowsPerChunk_ * rowBytes_) {
-        if (pending_.size() == kChunksAtOnce) compressPending();
-        pending_.emplace_back();
-        pending_.back().rows.reserve(rowsPerChunk_ * rowBytes_);
+IdatChunks::Chunk& IdatChunks::nextChunk() {
+    if (pending_ == chunks_.size()) {
+        chunks_.emplace_back();
+        chunks_.back().rows.reserve(rowsPerChunk_ * rowBytes_);
     }
-    std::vector<uint8_t>& rows = pending_.back().rows;
+    Chunk& c = chunks_[pending_++];
+    c.rows.clear();
+    return c;
+}
+
+void IdatChunks::addRow(const uint8_t* row) {
+    if (pending_ == 0 || chunks_[pending_ - 1].rows.size() == rowsPerChunk_ * rowBytes_) {
+        if (pending_ == kChunksAtOnce) compressPending();
+        nextChunk();
+    }
+    std::vector<uint8_t>& rows = chunks_[pending_ - 1].rows;
     rows.insert(rows.end(), row, row + rowBytes_);
 }
 
@@ -50,7 +59,8 @@ void IdatChunks::addRow(const uint8_t* row) {
 // runs of zeros.
 void IdatChunks::compress(Chunk& chunk, const uint8_t* rowBefore) const {
     const size_t rows = chunk.rows.size() / rowBytes_;
-    std::vector<uint8_t> filtered(rows * (rowBytes_ + 1));
+    std::vector<uint8_t>& filtered = chunk.filtered;
+    filtered.resize(rows * (rowBytes_ + 1));
     for (size_t r = 0; r < rows; ++r) {
         const uint8_t* row = &chunk.rows[r * rowBytes_];
         const uint8_t* above = r == 0 ? rowBefore : row - rowBytes_;
@@ -62,46 +72,65 @@ void IdatChunks::compress(Chunk& chunk, const uint8_t* rowBefore) const {
     chunk.adler = static_cast<uint32_t>(
         adler32_z(adler32_z(0, nullptr, 0), filtered.data(), filtered.size()));
 
-    z_stream z{};
-    if (deflateInit2(&z, level_, Z_DEFLATED, -15, 8, strategy_) != Z_OK) throw std::bad_alloc();
-    chunk.deflated.resize(deflateBound(&z, filtered.size()) + 16);
+    // A stream reset is a new stream with the same settings: the same bytes.
+    if (!chunk.zlib) {
+        auto* fresh = new z_stream{};
+        if (deflateInit2(fresh, level_, Z_DEFLATED, -15, 8, strategy_) != Z_OK) {
+            delete fresh;
+            throw std::bad_alloc();
+        }
+        chunk.zlib = {fresh, [](z_stream* z) {
+                          deflateEnd(z);
+                          delete z;
+                      }};
+    } else if (deflateReset(chunk.zlib.get()) != Z_OK) {
+        throw bevelhost::Error("zlib could not compress the image data");
+    }
+    z_stream& z = *chunk.zlib;
+    const size_t bound = deflateBound(&z, filtered.size()) + 16;
+    if (chunk.deflated.size() < bound) chunk.deflated.resize(bound);
+    // Room before the data for the stream's header, written with the first chunk.
     z.next_in = filtered.data();
     z.avail_in = static_cast<uInt>(filtered.size());
-    z.next_out = chunk.deflated.data();
-    z.avail_out = static_cast<uInt>(chunk.deflated.size());
+    z.next_out = chunk.deflated.data() + sizeof kZlibHeader;
+    z.avail_out = static_cast<uInt>(bound - sizeof kZlibHeader);
     const int status = deflate(&z, Z_SYNC_FLUSH);
-    const size_t produced = chunk.deflated.size() - z.avail_out;
-    deflateEnd(&z);
     if (status != Z_OK || z.avail_in != 0) {
         throw bevelhost::Error("zlib could not compress the image data");
     }
-    chunk.deflated.resize(produced);
-    chunk.deflated.shrink_to_fit();  // chunks wait in memory for their turn
+    chunk.deflatedSize = bound - sizeof kZlibHeader - z.avail_out;
 }
 
 void IdatChunks::compressPending() {
-    if (pending_.empty()) return;
+    if (pending_ == 0) return;
     // Each chunk's first row is filtered against the row before it.
-    std::vector<const uint8_t*> before(pending_.size());
+    std::vector<const uint8_t*> before(pending_);
     before[0] = lastRow_.data();
-    for (size_t i = 1; i < pending_.size(); ++i) {
-        before[i] = pending_[i - 1].rows.data() + pending_[i - 1].rows.size() - rowBytes_;
+    for (size_t i = 1; i < pending_; ++i) {
+        before[i] = chunks_[i - 1].rows.data() + chunks_[i - 1].rows.size() - rowBytes_;
     }
-    bevelhost::forEachRange(static_cast<int>(pending_.size()), 1, [&](int first, int end) {
-        for (int i = first; i < end; ++i) compress(pending_[size_t(i)], before[size_t(i)]);
+    bevelhost::forEachRange(static_cast<int>(pending_), 1, [&](int first, int end) {
+        for (int i = first; i < end; ++i) compress(chunks_[size_t(i)], before[size_t(i)]);
     });
-    std::copy_n(pending_.back().rows.end() - static_cast<std::ptrdiff_t>(rowBytes_), rowBytes_,
+    const Chunk& last = chunks_[pending_ - 1];
+    std::copy_n(last.rows.end() - static_cast<std::ptrdiff_t>(rowBytes_), rowBytes_,
                 lastRow_.begin());
-    for (Chunk& c : pending_) {
+    for (size_t i = 0; i < pending_; ++i) {
+        Chunk& c = chunks_[i];
+        const uint8_t* data = c.deflated.data() + sizeof kZlibHeader;
+        size_t size = c.deflatedSize;
         if (!started_) {
-            c.deflated.insert(c.deflated.begin(), kZlibHeader, kZlibHeader + 2);
+            c.deflated[0] = kZlibHeader[0];
+            c.deflated[1] = kZlibHeader[1];
+            data -= sizeof kZlibHeader;
+            size += sizeof kZlibHeader;
             started_ = true;
         }
-        writeIdat_(c.deflated.data(), c.deflated.size());
+        writeIdat_(data, size);
         adler_ = static_cast<uint32_t>(
             adler32_combine(adler_, c.adler, static_cast<z_off_t>(c.rawSize)));
     }
-    pending_.clear();
+    pending_ = 0;
 }
 
 void IdatChunks::finish() {

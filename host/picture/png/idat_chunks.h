@@ -9,7 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
+
+struct z_stream_s;
 
 namespace bevelrender {
 
@@ -26,21 +29,28 @@ class IdatChunks {
     void finish();
 
   private:
+    // A chunk's buffers and its zlib stream, kept from chunk to chunk so
+    // that each batch of rows finds its memory mapped already.
     struct Chunk {
         std::vector<uint8_t> rows;  // raw rows, one after another
+        std::vector<uint8_t> filtered;
         std::vector<uint8_t> deflated;
+        size_t deflatedSize = 0;
         uint32_t adler = 0;
         size_t rawSize = 0;  // filtered bytes, a filter byte a row
+        std::unique_ptr<z_stream_s, void (*)(z_stream_s*)> zlib{nullptr, nullptr};
     };
 
     void compressPending();
     void compress(Chunk& chunk, const uint8_t* rowBefore) const;
+    Chunk& nextChunk();
 
     size_t rowBytes_;
     int level_, strategy_;
     IdatWriter writeIdat_;
     size_t rowsPerChunk_;
-    std::vector<Chunk> pending_;    // full chunks, and the one filling last
+    std::vector<Chunk> chunks_;     // the first `pending_` hold rows
+    size_t pending_ = 0;            // full chunks, and the one filling last
     std::vector<uint8_t> lastRow_;  // of the chunks written so far
     uint32_t adler_ = 1;
     bool started_ = false;
