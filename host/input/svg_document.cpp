@@ -10,6 +10,7 @@
 
 #include "bevelhost/error.h"
 #include "geometry/union_orientation.h"
+#include "input/svg_stroke.h"
 #include "input/svg_xml.h"
 
 namespace bevelhost {
@@ -178,11 +179,19 @@ struct Inherited {
     FillRule fillRule = FillRule::NonZero;
     bool filled = true;
     bool visible = true;
+    SvgStrokeProperties stroke;
 };
+
+// The element's own properties, for the stroke's reading.
+SvgPropertyLookup ownProperties(const SvgElement& n) {
+    return [&n](std::string_view name) { return property(n, std::string(name).c_str()); };
+}
 
 class Reader {
   public:
-    explicit Reader(double tolerance) : tolerance_(tolerance) {}
+    // `strokes`: null when strokes are left out.
+    Reader(double tolerance, const SvgStrokeReader* strokes)
+        : tolerance_(tolerance), strokes_(strokes) {}
 
     // Recursion as deep as the tree, which kMaxSvgNesting bounds.
     void children(const SvgElement& parent, const Inherited& outer) {
@@ -212,6 +221,7 @@ class Reader {
             else if (*rule == "nonzero")
                 in.fillRule = FillRule::NonZero;
         }
+        if (strokes_) in.stroke = strokes_->inherit(outer.stroke, ownProperties(n));
         if (const auto v = property(n, "visibility")) {
             if (*v == "hidden" || *v == "collapse")
                 in.visible = false;
@@ -238,17 +248,29 @@ class Reader {
         if (name == "rect") outline = &Reader::rect;
         if (name == "circle" || name == "ellipse") outline = &Reader::ellipse;
         if (name == "polygon" || name == "polyline") outline = &Reader::polygon;
-        if (!outline) {
+        const bool line = strokes_ && name == "line";  // drawn by its stroke alone
+        if (!outline && !line) {
             note(where);
             return;
         }
+        const bool stroked = strokes_ && strokes_->strokes(in.stroke);
         const auto stroke = property(n, "stroke");
-        if (stroke && *stroke != "none") note("stroke");
-        if (!in.filled || !in.visible) return;
+        if (!strokes_ && stroke && *stroke != "none") note("stroke");
+        if (!in.visible || (!in.filled && !stroked)) return;
 
+        const std::vector<Contour> contours =
+            outline ? (this->*outline)(n, in.transform, where) : std::vector<Contour>{};
+        if (stroked) {
+            const Matrix& m = in.transform;
+            const StrokeTransform toCanvas{m.a, m.b, m.c, m.d, m.e, m.f};
+            for (Contour& c : strokes_->outline(n, in.stroke, contours, toCanvas)) {
+                shape_.contours.push_back(std::move(c));  // each already positive
+            }
+        }
+        if (!in.filled || line) return;
         Shape part;
         part.fillRule = in.fillRule;
-        for (const Contour& c : (this->*outline)(n, in.transform, where)) {
+        for (const Contour& c : contours) {
             Contour mapped;
             mapped.reserve(c.size());
             for (Point p : c) mapped.push_back(in.transform.apply(p));
@@ -360,6 +382,7 @@ class Reader {
     }
 
     double tolerance_;
+    const SvgStrokeReader* strokes_;
     Shape shape_;
     std::vector<std::pair<std::string, int>> unread_;
 };
@@ -414,11 +437,11 @@ Viewport viewportOf(const SvgElement& root) {
 
 }  // namespace
 
-SvgDocument readSvgDocument(std::string_view xml, double tolerance) {
-    return interpretSvg(parseSvgXml(xml), tolerance);
+SvgDocument readSvgDocument(std::string_view xml, double tolerance, const SvgOptions& options) {
+    return interpretSvg(parseSvgXml(xml), tolerance, options);
 }
 
-SvgDocument interpretSvg(const SvgElement& root, double tolerance) {
+SvgDocument interpretSvg(const SvgElement& root, double tolerance, const SvgOptions& options) {
     std::string rootName = root.name;
     if (const size_t colon = rootName.find(':'); colon != std::string::npos) {
         rootName = rootName.substr(colon + 1);
@@ -426,9 +449,12 @@ SvgDocument interpretSvg(const SvgElement& root, double tolerance) {
     if (rootName != "svg") throw Error("the root element is <" + root.name + ">, not <svg>");
 
     const Viewport viewport = viewportOf(root);
-    Reader reader(tolerance);
+    std::optional<SvgStrokeReader> strokes;
+    if (options.strokes == SvgStrokes::Fill) strokes.emplace(root, tolerance);
+    Reader reader(tolerance, strokes ? &*strokes : nullptr);
     Inherited top;
     top.transform = viewport.toCanvas;
+    if (strokes) top.stroke = strokes->inherit({}, ownProperties(root));
     if (const auto fill = property(root, "fill"); fill == "none") top.filled = false;
     if (const auto rule = property(root, "fill-rule"); rule == "evenodd") {
         top.fillRule = FillRule::EvenOdd;

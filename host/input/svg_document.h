@@ -17,6 +17,7 @@
 
 #include "bevelhost/geometry.h"
 #include "bevelhost/path.h"
+#include "bevelhost/svg_options.h"
 #include "input/svg_tree.h"
 
 namespace bevelhost {
@@ -36,10 +37,12 @@ struct SvgDocument {
 // SVG for every build.  Curves are flattened within `tolerance` canvas
 // pixels.  Throws Error for a root that is not <svg> or malformed geometry,
 // naming the element.
-SvgDocument interpretSvg(const SvgElement& root, double tolerance = kDefaultTolerance);
+SvgDocument interpretSvg(const SvgElement& root, double tolerance = kDefaultTolerance,
+                         const SvgOptions& options = {});
 
 // SVG text, parsed by svg_xml.h (so throwing for malformed XML too, and in
 // builds without pugixml for any text) and then interpreted.
-SvgDocument readSvgDocument(std::string_view xml, double tolerance = kDefaultTolerance);
+SvgDocument readSvgDocument(std::string_view xml, double tolerance = kDefaultTolerance,
+                            const SvgOptions& options = {});
 
 }  // namespace bevelhost

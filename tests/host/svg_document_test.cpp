@@ -129,8 +129,10 @@ TEST(SvgDocument, CanvasFromSizeAndViewBox) {
     }
 }
 
+// Strokes left out, as --strokes ignore asks: only fills are read.
 TEST(SvgDocument, LeavesOutUnfilledAndHiddenAndNamesWhatItDoesNotRead) {
-    const bevelhost::SvgDocument doc = bevelhost::readSvgDocument(R"svg(
+    const bevelhost::SvgDocument doc =
+        bevelhost::readSvgDocument(R"svg(
 <svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape">
   <inkscape:grid/>
   <defs><linearGradient id="g"/></defs>
@@ -144,7 +146,8 @@ TEST(SvgDocument, LeavesOutUnfilledAndHiddenAndNamesWhatItDoesNotRead) {
   <image href="x.png"/>
   <line x1="0" y1="0" x2="5" y2="5"/>
   <polyline points="20,20 30,20 30,30" fill="url(#g)" clip-path="url(#c)"/>
-</svg>)svg");
+</svg>)svg",
+                                   0.1, {bevelhost::SvgStrokes::Ignore});
     // The red rect in the unfilled group and the polyline.
     EXPECT_EQ(doc.shape.contours.size(), 2u);
     EXPECT_EQ(doc.unread, "stroke (1), <text> (2), <image> (1), <line> (1), clip-path (1)");

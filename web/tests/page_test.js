@@ -364,8 +364,7 @@ test('SVG files opened on the page give bevel-render\'s pictures of the same fil
         assert.deepEqual(warnings, expected.warnings, name);
         // The reader's notes reach the page as bevel-render prints them.
         if (name === 'skipped.svg') {
-            assert.deepEqual(warnings, ['skipped.svg: not read: stroke (1), <text> (1), <image> (1), <use> (1), ' +
-                                        '<line> (1), clip-path (1)']);
+            assert.deepEqual(warnings, ['skipped.svg: not read: <text> (1), <image> (1), <use> (1), clip-path (1)']);
         }
     }
     await setControls({picture: {fit: false}});
