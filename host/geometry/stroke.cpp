@@ -176,7 +176,10 @@ class Stroker {
         }
         for (size_t i = 0; i < segments; ++i) {
             const Point a = p[i], b = p[(i + 1) % p.size()];
-            emit({edge(a, normal[i], 1), edge(a, normal[i], -1), edge(b, normal[i], -1),
+            // The path's own points on the ends, where the next segment's
+            // end and the join meet this one at a corner of each rather
+            // than at a crossing that the polygon library would round.
+            emit({edge(a, normal[i], 1), a, edge(a, normal[i], -1), edge(b, normal[i], -1), b,
                   edge(b, normal[i], 1)});
             if (closed || i + 1 < segments) join(b, normal[i], normal[(i + 1) % segments]);
         }
@@ -223,10 +226,11 @@ class Stroker {
         const Point left = edge(p, n, 1), right = edge(p, n, -1);
         if (style_.cap == StrokeCap::Square) {
             const Point ahead = radius_ * out;
-            emit({left, left + ahead, right + ahead, right});
+            emit({left, left + ahead, right + ahead, right, p});
         } else if (style_.cap == StrokeCap::Round) {
             Contour half{left};
             arc(half, p, n, cross(n, out) > 0.0 ? kPi : -kPi, right);
+            half.push_back(p);
             emit(std::move(half));
         }
     }

@@ -1,14 +1,15 @@
-// An SVG file's filled shapes as one shape.
+// An SVG file's filled and stroked shapes as one shape.
 //
 // Read: <path>, <polygon>, <polyline> (closed, as a fill closes it), <rect>
-// with rounded corners, <circle> and <ellipse>, inside <g> and <a>, with
-// `transform` on any of them, `fill-rule`, and `fill="none"`, `display:
-// none` and `visibility: hidden` leaving an element out (as attributes or
-// in `style`).  The root's `viewBox`, `width`, `height` and
+// with rounded corners, <circle> and <ellipse>, and <line> for its stroke,
+// inside <g> and <a>, with `transform` on any of them, `fill-rule`, strokes
+// (svg_stroke.h) unless SvgOptions leaves them out, and `fill="none"`,
+// `display: none` and `visibility: hidden` leaving an element out (as
+// attributes or in `style`).  The root's `viewBox`, `width`, `height` and
 // `preserveAspectRatio` give the canvas.  Colours, gradients and opacity
-// do not change a shape and are left alone; what would change it (strokes,
-// text, images, <use>, clipping, masks, filters, stylesheets) is named in
-// `unread`.
+// do not change a shape and are left alone; what would change it (strokes
+// when left out, text, images, <use>, clipping, masks, filters,
+// stylesheets) is named in `unread`.
 #pragma once
 
 #include <optional>
@@ -23,8 +24,9 @@
 namespace bevelhost {
 
 struct SvgDocument {
-    // Every element's contours turned by orientForUnion, so that together
-    // they fill the union of the elements under NonZero.
+    // Every element's contours turned by orientForUnion, and its stroke's
+    // polygons running positive, so that together they fill the union of
+    // the elements under NonZero.
     Shape shape;
     // The canvas in pixels, when the root gives a size or a viewBox.
     std::optional<double> width, height;

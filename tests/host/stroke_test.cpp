@@ -104,6 +104,23 @@ TEST(Stroke, RoundStrokeIsTheDistanceToThePath) {
     }
 }
 
+// A circle's many short chords stroked under a scale make long, nearly
+// parallel ends of neighbouring segments: they resolve into one ring, with
+// no slivers left out between them.
+TEST(Stroke, AFinelyFlattenedCurveResolvesIntoOneRing) {
+    const std::vector<Subpath> circle =
+        bevelhost::parseSvgSubpaths("M 17 12 A 5 5 0 0 1 7 12 A 5 5 0 0 1 17 12 Z", 0.1 / 16);
+    ASSERT_GT(circle[0].points.size(), 300u);
+    for (StrokeJoin join : {StrokeJoin::Miter, StrokeJoin::Round, StrokeJoin::Bevel}) {
+        const auto polygons = bevelhost::strokePolygons(circle, styleOf(2, join, StrokeCap::Butt),
+                                                        {16, 0, 0, 16, 0, 0});
+        const auto ring = bevelhost::filledBoundary(Shape{polygons, FillRule::NonZero});
+        ASSERT_EQ(ring.size(), 2u);
+        const double outer = 6 * 16, inner = 4 * 16;
+        EXPECT_NEAR(paintedArea(polygons), kPi * (outer * outer - inner * inner), 20.0);
+    }
+}
+
 // Joins, caps and the miter limit, by points each side of what they paint,
 // and the painted area where it is known exactly.
 struct ShapeCase {
