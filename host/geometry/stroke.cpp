@@ -136,13 +136,13 @@ class Walk {
 class Stroker {
   public:
     Stroker(const StrokeStyle& style, const StrokeTransform& toCanvas, double tolerance,
-            double turnScale, size_t maxPoints)
+            double turnScale, StrokeBudget& budget)
         : style_(style),
           radius_(style.width / 2.0),
           toCanvas_(toCanvas),
           tolerance_(tolerance),
           turnScale_(turnScale),
-          maxPoints_(maxPoints),
+          budget_(budget),
           pattern_(style.dashes) {}
 
     void subpath(const Subpath& s) {
@@ -315,10 +315,7 @@ class Stroker {
     }
 
     size_t next(size_t k) {
-        if (++changes_ > kMaxDashChanges) {
-            throw Error("the stroke's dash pattern changes between dash and gap more than " +
-                        std::to_string(kMaxDashChanges) + " times along the path");
-        }
+        budget_.spendDashSteps(1);
         return (k + 1) % pattern_.entries();
     }
 
@@ -334,10 +331,7 @@ class Stroker {
     // Onto the canvas, counted against the point limit before it is kept,
     // running with positive area; a polygon of no area paints nothing.
     void emit(Contour polygon) {
-        if (points_ + polygon.size() > maxPoints_) {
-            throw Error("the stroke needs more than " + std::to_string(maxPoints_) +
-                        " points for its segments, joins, caps and dashes");
-        }
+        budget_.spendPoints(polygon.size());
         for (Point& q : polygon) {
             q = toCanvas_.apply(q);
             if (!withinInputRange(q)) {
@@ -348,7 +342,6 @@ class Stroker {
         const double area = signedArea(polygon);
         if (!(area != 0.0)) return;
         if (area < 0.0) std::reverse(polygon.begin(), polygon.end());
-        points_ += polygon.size();
         out_.push_back(std::move(polygon));
     }
 
@@ -357,10 +350,8 @@ class Stroker {
     StrokeTransform toCanvas_;
     double tolerance_;
     double turnScale_;
-    size_t maxPoints_;
+    StrokeBudget& budget_;
     DashPattern pattern_;
-    size_t points_ = 0;
-    size_t changes_ = 0;
     std::vector<Contour> out_;
 };
 
@@ -374,13 +365,36 @@ std::vector<Subpath> mapped(const std::vector<Subpath>& subpaths, const StrokeTr
 
 }  // namespace
 
+void StrokeBudget::spendPoints(size_t n) {
+    if (n > points) {
+        throw Error("the strokes need more than " + std::to_string(kMaxShapePoints) +
+                    " points, the shape's limit, for their segments, joins, caps and dashes");
+    }
+    points -= n;
+}
+
+void StrokeBudget::spendDashSteps(size_t n) {
+    if (n > dashSteps) {
+        throw Error("the strokes' dash patterns change between dash and gap more than " +
+                    std::to_string(kMaxDashSteps) + " times");
+    }
+    dashSteps -= n;
+}
+
 std::vector<Contour> strokePolygons(const std::vector<Subpath>& subpaths, const StrokeStyle& style,
                                     const StrokeTransform& toCanvas, bool nonScaling,
-                                    double tolerance, size_t maxPoints) {
+                                    double tolerance) {
+    StrokeBudget budget;
+    return strokePolygons(subpaths, style, toCanvas, nonScaling, tolerance, budget);
+}
+
+std::vector<Contour> strokePolygons(const std::vector<Subpath>& subpaths, const StrokeStyle& style,
+                                    const StrokeTransform& toCanvas, bool nonScaling,
+                                    double tolerance, StrokeBudget& budget) {
     if (!std::isfinite(style.width)) throw Error("the stroke width is not a finite number");
     if (!(style.width > 0.0)) return {};
     if (nonScaling) {
-        return strokePolygons(mapped(subpaths, toCanvas), style, {}, false, tolerance, maxPoints);
+        return strokePolygons(mapped(subpaths, toCanvas), style, {}, false, tolerance, budget);
     }
     const auto [largest, smallest] = stretchOf(toCanvas);
     if (!(smallest > 0.0)) return {};  // flattened onto a line: nothing to paint
@@ -389,7 +403,7 @@ std::vector<Contour> strokePolygons(const std::vector<Subpath>& subpaths, const 
                     " pixels wide is beyond the input range of +-" +
                     shortNumber(kMaxInputCoordinate) + " pixels");
     }
-    Stroker stroker(style, toCanvas, tolerance / largest, largest / smallest, maxPoints);
+    Stroker stroker(style, toCanvas, tolerance / largest, largest / smallest, budget);
     for (const Subpath& s : subpaths) stroker.subpath(s);
     return stroker.take();
 }

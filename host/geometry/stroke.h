@@ -37,6 +37,21 @@ struct StrokeTransform {
     Point apply(Point p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
 };
 
+// What the strokes of one shape may still take, spent as they are made, so
+// that a drawing of many strokes is bounded as one of a single stroke is:
+// the points of their polygons (the shape's point limit) and the steps
+// through dash patterns (a change between dash and gap, or an entry read).
+inline constexpr size_t kMaxDashSteps = 4 * kMaxShapePoints;
+
+struct StrokeBudget {
+    size_t points = kMaxShapePoints;
+    size_t dashSteps = kMaxDashSteps;
+
+    // Throw Error when more is asked for than is left.
+    void spendPoints(size_t n);
+    void spendDashSteps(size_t n);
+};
+
 // The stroke of `subpaths` (in their own user space) as polygons in canvas
 // coordinates: stroked in user space and then mapped by `toCanvas`, so that
 // a skew or an uneven scale makes the pen an ellipse, as in SVG; with
@@ -44,14 +59,15 @@ struct StrokeTransform {
 // with the width as it is.  Round joins and caps keep within `tolerance`
 // canvas pixels and turn by at most kMaxFacetTurn between chords.
 //
-// Throws Error, before storing more, once the polygons would hold more than
-// `maxPoints` points or the dash pattern would change between dash and gap
-// more than kMaxDashChanges times, and for a point beyond the input range.
-inline constexpr size_t kMaxDashChanges = 4 * kMaxShapePoints;
+// Throws Error, before storing more, once the budget is spent, and for a
+// point beyond the input range.
+std::vector<Contour> strokePolygons(const std::vector<Subpath>& subpaths, const StrokeStyle& style,
+                                    const StrokeTransform& toCanvas, bool nonScaling,
+                                    double tolerance, StrokeBudget& budget);
 
+// The same with a budget of its own.
 std::vector<Contour> strokePolygons(const std::vector<Subpath>& subpaths, const StrokeStyle& style,
                                     const StrokeTransform& toCanvas = {}, bool nonScaling = false,
-                                    double tolerance = kDefaultTolerance,
-                                    size_t maxPoints = kMaxShapePoints);
+                                    double tolerance = kDefaultTolerance);
 
 }  // namespace bevelhost

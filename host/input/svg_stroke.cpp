@@ -191,6 +191,29 @@ std::vector<double> numbersIn(std::string_view text) {
     return out;
 }
 
+double pathLengthOf(const std::vector<Subpath>& path) {
+    double total = 0.0;
+    for (const Subpath& s : path) {
+        const size_t n = s.points.size();
+        for (size_t i = 0; i + 1 < n + (s.closed && n > 1 ? 1 : 0); ++i) {
+            const Point d = s.points[(i + 1) % n] - s.points[i];
+            total += std::hypot(d.x, d.y);
+        }
+    }
+    return total;
+}
+
+// With `pathLength` the author counts distances along the path in units of
+// their own: the dashes and their offset stretch to the path's real length.
+void scaleToPathLength(const SvgElement& e, const std::vector<Subpath>& path, StrokeStyle& style) {
+    const std::string* given = e.attribute("pathLength");
+    const std::optional<double> authored = given ? numberOf(*given) : std::nullopt;
+    if (style.dashes.empty() || !authored || !(*authored > 0.0)) return;
+    const double factor = pathLengthOf(path) / *authored;
+    for (double& d : style.dashes) d *= factor;
+    style.dashOffset *= factor;
+}
+
 }  // namespace
 
 SvgStrokeReader::SvgStrokeReader(const SvgElement& root, double tolerance) : tolerance_(tolerance) {
@@ -330,9 +353,9 @@ std::vector<Subpath> SvgStrokeReader::subpaths(const SvgElement& e, const SvgStr
     return out;
 }
 
-std::vector<Contour> SvgStrokeReader::outline(const SvgElement& e, const SvgStrokeProperties& p,
-                                              const std::vector<Contour>& closedOutline,
-                                              const StrokeTransform& toCanvas) const {
+// The properties in user units; spends the budget by the dash list's
+// length, which may be long and inherited by many elements.
+StrokeStyle SvgStrokeReader::styleOf(const SvgStrokeProperties& p) const {
     // The diagonal's share that a percentage of a width takes.
     const double diagonal = std::hypot(viewportWidth_, viewportHeight_) / std::sqrt(2.0);
     StrokeStyle style;
@@ -341,10 +364,17 @@ std::vector<Contour> SvgStrokeReader::outline(const SvgElement& e, const SvgStro
     style.miterLimit = p.miterLimit;
     style.cap = p.cap;
     if (p.dashes) {
+        budget_.spendDashSteps(p.dashes->size());
         style.dashes.reserve(p.dashes->size());
         for (const SvgLength& d : *p.dashes) style.dashes.push_back(user(d, diagonal, p));
     }
     style.dashOffset = user(p.dashOffset, diagonal, p);
+    return style;
+}
+
+std::vector<Contour> SvgStrokeReader::outline(const SvgElement& e, const SvgStrokeProperties& p,
+                                              const std::vector<Contour>& closedOutline,
+                                              const StrokeTransform& toCanvas) const {
     // The path's curves within the tolerance on the canvas, as the fills'.
     const StrokeTransform& m = toCanvas;
     const double sum = m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d;
@@ -353,8 +383,10 @@ std::vector<Contour> SvgStrokeReader::outline(const SvgElement& e, const SvgStro
         std::sqrt(0.5 * (sum + std::sqrt(std::max(0.0, sum * sum - 4.0 * det * det))));
     const double pathTolerance = stretch > 0.0 ? tolerance_ / stretch : tolerance_;
     try {
-        return strokePolygons(subpaths(e, p, closedOutline, pathTolerance), style, toCanvas,
-                              p.nonScaling, tolerance_);
+        StrokeStyle style = styleOf(p);
+        const std::vector<Subpath> path = subpaths(e, p, closedOutline, pathTolerance);
+        scaleToPathLength(e, path, style);
+        return strokePolygons(path, style, toCanvas, p.nonScaling, tolerance_, budget_);
     } catch (const Error& err) {
         throw Error("<" + e.name + "> stroke: " + err.what());
     }

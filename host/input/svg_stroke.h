@@ -75,19 +75,23 @@ class SvgStrokeReader {
     // outline in user units that the reader fills, the path a <rect>,
     // <circle>, <ellipse> or <polygon> strokes; <path>, <polyline> and
     // <line> are read here, open as they are.  Throws Error naming the
-    // element.
+    // element, also once the document's strokes together spend more than
+    // one StrokeBudget.
     std::vector<Contour> outline(const SvgElement& element, const SvgStrokeProperties& p,
                                  const std::vector<Contour>& closedOutline,
                                  const StrokeTransform& toCanvas) const;
 
   private:
     double user(const SvgLength& length, double percentOf, const SvgStrokeProperties& p) const;
+    StrokeStyle styleOf(const SvgStrokeProperties& p) const;
     std::optional<bool> paintShows(std::string_view paint) const;
     std::vector<Subpath> subpaths(const SvgElement& element, const SvgStrokeProperties& p,
                                   const std::vector<Contour>& closedOutline,
                                   double tolerance) const;
 
     double tolerance_;
+    // The document's strokes together stay within one shape's limits.
+    mutable StrokeBudget budget_;
     double viewportWidth_, viewportHeight_;
     std::unordered_set<std::string> paintServers_;  // their ids
 };

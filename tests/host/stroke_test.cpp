@@ -340,7 +340,7 @@ TEST(Stroke, HostileStrokesAreRefusedWithinTheLimits) {
     const Subpath longLine{{{0, 0}, {1e6, 0}}, false};
     StrokeStyle manyEntries = dashedStyle(std::vector<double>(1000000, 0.0));
     manyEntries.dashes.back() = 1.0;
-    EXPECT_NE(refusal([&] { stroke(longLine, manyEntries); }).find("dash pattern changes"),
+    EXPECT_NE(refusal([&] { stroke(longLine, manyEntries); }).find("dash patterns change"),
               std::string::npos);
     EXPECT_NE(refusal([&] {
                   stroke(longLine, dashedStyle({0.01, 0.01}));

@@ -105,6 +105,12 @@ TEST(SvgStroke, CapsJoinsAndDashesComeFromTheirProperties) {
     EXPECT_TRUE(painted(dashed, {12, 50}));   // the first dash's last 5
     EXPECT_FALSE(painted(dashed, {18, 50}));  // then a gap
     EXPECT_TRUE(painted(dashed, {28, 50}));
+    // pathLength counts the dashes in the author's units: 8 of them here.
+    const SvgDocument counted =
+        horizontal("", "", R"~(stroke="black" stroke-dasharray="1" pathLength="8")~");
+    EXPECT_TRUE(painted(counted, {15, 50}));
+    EXPECT_FALSE(painted(counted, {25, 50}));
+    EXPECT_TRUE(painted(counted, {35, 50}));
     const SvgDocument invalidDashes = horizontal("", "<g stroke-dasharray=\"10 10\">",
                                                  R"~(stroke="black" stroke-dasharray="10 -10")~");
     EXPECT_TRUE(painted(invalidDashes, {15, 50}));
@@ -203,9 +209,8 @@ TEST(SvgStroke, HostileStrokesAreOneMessage) {
     for (int i = 0; i < 1000000; ++i) manyDashes += "0.001 ";
     EXPECT_EQ(refusal(R"~(<svg><path d="M 0 0 H 100000" stroke="black" stroke-dasharray=")~" +
                       manyDashes + R"~("/></svg>)~"),
-              "<path> stroke: the stroke needs more than 1048576 points for its segments, "
-              "joins, "
-              "caps and dashes");
+              "<path> stroke: the strokes need more than 1048576 points, the shape's limit, for "
+              "their segments, joins, caps and dashes");
     std::string tooManyEntries;
     for (size_t i = 0; i <= bevelhost::kMaxDashEntries; ++i) tooManyEntries += "1,";
     EXPECT_EQ(refusal(R"~(<svg><path d="M 0 0 H 10" stroke="black" stroke-dasharray=")~" +
@@ -213,8 +218,26 @@ TEST(SvgStroke, HostileStrokesAreOneMessage) {
               "stroke-dasharray has more than 1048576 entries");
     EXPECT_EQ(refusal(R"~(<svg><path d="M 0 0 H 10" stroke="black" stroke-width="1e9"/></svg>)~"),
               "<path> stroke: a stroke 1000000000 pixels wide is beyond the input range of "
-              "+-16777216 "
-              "pixels");
+              "+-16777216 pixels");
+    // Strokes that each keep within the limits, but not all together.
+    const auto many = [](const std::string& group, int lines, const char* line) {
+        std::string svg = "<svg>" + group;
+        for (int i = 0; i < lines; ++i) svg += line;
+        return svg + "</g></svg>";
+    };
+    EXPECT_EQ(refusal(many(R"~(<g stroke="black" stroke-width="100000" stroke-linecap="round">)~",
+                           1000, R"~(<line x2="1"/>)~")),
+              "<line> stroke: the strokes need more than 1048576 points, the shape's limit, for "
+              "their segments, joins, caps and dashes");
+    const std::string dashSteps =
+        "<line> stroke: the strokes' dash patterns change between dash "
+        "and gap more than 4194304 times";
+    EXPECT_EQ(refusal(many(R"~(<g stroke="black" stroke-dasharray="0 0.01">)~", 300,
+                           R"~(<line x2="100"/>)~")),
+              dashSteps);
+    EXPECT_EQ(refusal(many(R"~(<g stroke="black" stroke-dasharray=")~" + manyDashes + "\">", 100000,
+                           R"~(<line x2="1"/>)~")),
+              dashSteps);
 }
 
 }  // namespace
