@@ -271,7 +271,7 @@ class Stroker {
             turnSteps(radians * turnScale_, radians * radius_, kShortestTurnChord * tolerance_);
         const double n = std::max(byTolerance, static_cast<double>(byTurn));
         if (!(n >= 1.0)) return 1;
-        return n > kMaxArcChords ? kMaxArcChords : static_cast<int>(n);
+        return n > kMaxArcChords ? kMaxArcChords : integerFrom<int>(n);
     }
 
     void dashed(const std::vector<Point>& p, bool closed) {
@@ -291,8 +291,8 @@ class Stroker {
         double s = 0.0;
         for (double remaining = pattern_[k] - into;; remaining = pattern_[k]) {
             const double end = s + remaining;
-            if (DashPattern::dash(k)) {
-                const double to = std::min(end, total);
+            const double to = std::min(end, total);
+            if (DashPattern::dash(k) && (to > s || style_.cap != StrokeCap::Butt)) {
                 if (closed && s == 0.0 && to < total && firstEnd < 0.0) {
                     firstEnd = to;
                 } else if (closed && s == 0.0 && to == total) {
@@ -367,8 +367,10 @@ std::vector<Subpath> mapped(const std::vector<Subpath>& subpaths, const StrokeTr
 
 void StrokeBudget::spendPoints(size_t n) {
     if (n > points) {
-        throw Error("the strokes need more than " + std::to_string(kMaxShapePoints) +
-                    " points, the shape's limit, for their segments, joins, caps and dashes");
+        throw Error(
+            "the strokes need more than " + std::to_string(kMaxShapePoints) +
+            " points, the shape's limit, for their segments, joins, caps and dashes (a larger "
+            "tolerance makes fewer)");
     }
     points -= n;
 }

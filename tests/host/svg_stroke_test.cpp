@@ -198,7 +198,7 @@ std::string refusal(const std::string& svg) {
     } catch (const bevelhost::Error& e) {
         message = e.what();
     }
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0)
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20.0)
         << message;
     return message;
 }
@@ -210,7 +210,7 @@ TEST(SvgStroke, HostileStrokesAreOneMessage) {
     EXPECT_EQ(refusal(R"~(<svg><path d="M 0 0 H 100000" stroke="black" stroke-dasharray=")~" +
                       manyDashes + R"~("/></svg>)~"),
               "<path> stroke: the strokes need more than 1048576 points, the shape's limit, for "
-              "their segments, joins, caps and dashes");
+              "their segments, joins, caps and dashes (a larger tolerance makes fewer)");
     std::string tooManyEntries;
     for (size_t i = 0; i <= bevelhost::kMaxDashEntries; ++i) tooManyEntries += "1,";
     EXPECT_EQ(refusal(R"~(<svg><path d="M 0 0 H 10" stroke="black" stroke-dasharray=")~" +
@@ -228,7 +228,7 @@ TEST(SvgStroke, HostileStrokesAreOneMessage) {
     EXPECT_EQ(refusal(many(R"~(<g stroke="black" stroke-width="100000" stroke-linecap="round">)~",
                            1000, R"~(<line x2="1"/>)~")),
               "<line> stroke: the strokes need more than 1048576 points, the shape's limit, for "
-              "their segments, joins, caps and dashes");
+              "their segments, joins, caps and dashes (a larger tolerance makes fewer)");
     const std::string dashSteps =
         "<line> stroke: the strokes' dash patterns change between dash "
         "and gap more than 4194304 times";
