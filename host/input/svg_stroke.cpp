@@ -8,6 +8,8 @@
 #include "bevelhost/css_colour.h"
 #include "bevelhost/error.h"
 #include "bevelhost/numbers.h"
+#include "geometry/fill_rules.h"
+#include "geometry/fixed_point.h"
 
 namespace bevelhost {
 
@@ -214,6 +216,30 @@ void scaleToPathLength(const SvgElement& e, const std::vector<Subpath>& path, St
     style.dashOffset *= factor;
 }
 
+// The polygons' union, worked out here a few neighbours at a time (so that
+// the many small polygons of a curve's stroke do not meet all at once in
+// the shape's one sweep), in a frame that brings them as near the fill
+// grid's range as a power of two allows: the grid's rounding then stays far
+// below what the canvas shows, however the picture is scaled later.  The
+// holes lie inside their outer contours, so the result still unites with
+// the rest of the shape under NonZero.
+std::vector<Contour> resolved(std::vector<Contour> polygons) {
+    if (polygons.empty()) return polygons;
+    const Bounds b = boundsOf(Shape{polygons, FillRule::NonZero});
+    const Point centre{std::round((b.minX + b.maxX) / 2.0), std::round((b.minY + b.maxY) / 2.0)};
+    const double reach = std::max(
+        {b.maxX - centre.x, centre.x - b.minX, b.maxY - centre.y, centre.y - b.minY, 1e-3});
+    const double scale = std::exp2(std::floor(std::log2(kMaxCoordinate / 2.0 / reach)));
+    for (Contour& c : polygons) {
+        for (Point& q : c) q = scale * (q - centre);
+    }
+    std::vector<Contour> out = unitedArea({}, polygons);
+    for (Contour& c : out) {
+        for (Point& q : c) q = (1.0 / scale) * q + centre;
+    }
+    return out;
+}
+
 }  // namespace
 
 SvgStrokeReader::SvgStrokeReader(const SvgElement& root, double tolerance) : tolerance_(tolerance) {
@@ -386,7 +412,7 @@ std::vector<Contour> SvgStrokeReader::outline(const SvgElement& e, const SvgStro
         StrokeStyle style = styleOf(p);
         const std::vector<Subpath> path = subpaths(e, p, closedOutline, pathTolerance);
         scaleToPathLength(e, path, style);
-        return strokePolygons(path, style, toCanvas, p.nonScaling, tolerance_, budget_);
+        return resolved(strokePolygons(path, style, toCanvas, p.nonScaling, tolerance_, budget_));
     } catch (const Error& err) {
         throw Error("<" + e.name + "> stroke: " + err.what());
     }

@@ -154,8 +154,8 @@ TEST(SvgStroke, ALineIconDrawsItsStrokesAndIgnoredDrawsNothing) {
 
 TEST(SvgStroke, TheStrokesSettingReachesTheReader) {
     const nlohmann::json filled{{"shape", kLineIcon}, {"output", "x.png"}};
-    EXPECT_GT(bevelhost::renderJobFromSettings(filled, bevelhost::kBatch).shape.contours.size(),
-              10u);
+    EXPECT_FALSE(
+        bevelhost::renderJobFromSettings(filled, bevelhost::kBatch).shape.contours.empty());
     nlohmann::json ignored = filled;
     ignored["strokes"] = "ignore";
     EXPECT_THROW(bevelhost::renderJobFromSettings(ignored, bevelhost::kBatch), bevelhost::Error);
