@@ -223,8 +223,12 @@ void scaleToPathLength(const SvgElement& e, const std::vector<Subpath>& path, St
 // below what the canvas shows, however the picture is scaled later.  The
 // holes lie inside their outer contours, so the result still unites with
 // the rest of the shape under NonZero.
+// A stroke of fewer polygons (a line, a rectangle) goes as it is: the
+// shape's sweep takes so few at no cost.
+constexpr size_t kResolvedFrom = 64;
+
 std::vector<Contour> resolved(std::vector<Contour> polygons) {
-    if (polygons.empty()) return polygons;
+    if (polygons.size() < kResolvedFrom) return polygons;
     const Bounds b = boundsOf(Shape{polygons, FillRule::NonZero});
     const Point centre{std::round((b.minX + b.maxX) / 2.0), std::round((b.minY + b.maxY) / 2.0)};
     const double reach = std::max(
