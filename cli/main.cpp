@@ -48,7 +48,7 @@ bevelhost::ShapeFile loadScaled(const Request& req, double scale) {
             source.shape = bevelhost::scaled(*bevelhost::demoShape(req.demo), scale);
             break;
         case Request::Source::ShapeFile:
-            source = bevelhost::loadShapeFile(req.shapeFile, req.tolerance / scale);
+            source = bevelhost::loadShapeFile(req.shapeFile, req.tolerance / scale, req.svg);
             source.shape = bevelhost::scaled(std::move(source.shape), scale);
             break;
     }

@@ -127,6 +127,7 @@ void fillRequest(const bevelhost::JobSettings& job, Request& r) {
     r.textStyle.lineHeight = job.lineHeight;
     r.textStyle.align = job.align;
     r.tolerance = job.tolerance;
+    r.svg = job.svg;
     r.sizing = job.sizing;
     r.sizing.canvas = job.canvas;
     r.settings = job.render;

@@ -10,6 +10,7 @@
 #include "bevelhost/png_encoder.h"
 #include "bevelhost/render.h"
 #include "bevelhost/sizing.h"
+#include "bevelhost/svg_options.h"
 #include "bevelhost/text.h"
 
 namespace bevelrender {
@@ -28,6 +29,7 @@ struct Request {
     int galleryColumns = 0;
     bevelhost::Sizing sizing;
     double tolerance = 0.0;
+    bevelhost::SvgOptions svg;
     bevelhost::RenderSettings settings;
     std::string mapsDir;
     std::string output;

@@ -109,7 +109,7 @@ void PathBuilder::append(Point p) {
 
 void PathBuilder::moveTo(Point p) {
     require(p);
-    close();
+    endSubpath(false);
     current_ = start_ = p;
     append(p);
 }
@@ -119,6 +119,7 @@ void PathBuilder::lineTo(Point p) {
     if (open_.empty()) append(current_);
     append(p);
     current_ = p;
+    drawn_ = true;
 }
 
 void PathBuilder::quadTo(Point c, Point end) {
@@ -212,18 +213,36 @@ void PathBuilder::arcTo(double rx, double ry, double rotationDegrees, bool large
     lineTo(end);
 }
 
-void PathBuilder::close() {
-    if (open_.size() >= 2) {
-        done_.push_back(std::move(open_));
+// A subpath of one point is kept only for a stroke's dot; a fill skips it.
+void PathBuilder::endSubpath(bool closed) {
+    if (open_.size() >= 2 || (drawn_ && !open_.empty())) {
+        done_.push_back({std::move(open_), closed});
     } else {
         points_ -= open_.size();
     }
     open_.clear();
+    drawn_ = false;
+}
+
+void PathBuilder::close() {
+    drawn_ = true;
+    endSubpath(true);
     current_ = start_;
 }
 
 std::vector<Contour> PathBuilder::finish() {
-    close();
+    endSubpath(false);
+    std::vector<Contour> contours;
+    contours.reserve(done_.size());
+    for (Subpath& s : done_) {
+        if (s.points.size() >= 2) contours.push_back(std::move(s.points));
+    }
+    done_.clear();
+    return contours;
+}
+
+std::vector<Subpath> PathBuilder::finishSubpaths() {
+    endSubpath(false);
     return std::move(done_);
 }
 

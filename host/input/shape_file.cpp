@@ -171,11 +171,11 @@ ShapeFile shapeFromSvgDocument(SvgDocument doc, const std::string& name, const R
     return file;
 }
 
-ShapeFile shapeFromSvg(const std::string& text, double tolerance, const std::string& name,
-                       const Reader& r) {
+ShapeFile shapeFromSvg(const std::string& text, double tolerance, const SvgOptions& svg,
+                       const std::string& name, const Reader& r) {
     SvgDocument doc;
     try {
-        doc = readSvgDocument(text, tolerance);
+        doc = readSvgDocument(text, tolerance, svg);
     } catch (const Error& e) {
         r.fail(e.what());
     }
@@ -235,7 +235,8 @@ void refuseUnknownKeys(const json& doc, std::initializer_list<std::string_view> 
 
 // {"svg": rows, "name": "drawing.svg"}: an SVG file's element tree, parsed
 // elsewhere (svg_tree_json.h), named as its file for messages.
-ShapeFile shapeFromSvgTree(const json& doc, double tolerance, const std::string& source) {
+ShapeFile shapeFromSvgTree(const json& doc, double tolerance, const SvgOptions& options,
+                           const std::string& source) {
     for (const char* other : {"contours", "fill_rule", "canvas"}) {
         if (doc.contains(other)) {
             Reader{source}.fail("\"svg\" takes no \"" + std::string(other) + "\" beside it");
@@ -251,7 +252,7 @@ ShapeFile shapeFromSvgTree(const json& doc, double tolerance, const std::string&
     const Reader r{named};
     SvgDocument svg;
     try {
-        svg = interpretSvg(svgTreeFromJson(doc["svg"]), tolerance);
+        svg = interpretSvg(svgTreeFromJson(doc["svg"]), tolerance, options);
     } catch (const Error& e) {
         r.fail(e.what());
     }
@@ -267,23 +268,25 @@ JsonBounds shapeFileBounds() {
             "more than " + std::to_string(kMaxShapePoints) + " points can need"};
 }
 
-ShapeFile loadShapeFile(const std::string& path, double tolerance) {
+ShapeFile loadShapeFile(const std::string& path, double tolerance, const SvgOptions& svg) {
     const std::string name = path == "-" ? "standard input" : path;
     const std::string source = path == "-" ? name : "shape file '" + path + "'";
-    return shapeFromText(readWhole(path, Reader{source}), tolerance, name);
+    return shapeFromText(readWhole(path, Reader{source}), tolerance, name, svg);
 }
 
-ShapeFile shapeFromText(const std::string& text, double tolerance, const std::string& name) {
+ShapeFile shapeFromText(const std::string& text, double tolerance, const std::string& name,
+                        const SvgOptions& svg) {
     if (looksLikeXml(text)) {
         const std::string source =
             name == "standard input" ? "SVG on " + name : "SVG file '" + name + "'";
-        return shapeFromSvg(text, tolerance, name, Reader{source});
+        return shapeFromSvg(text, tolerance, svg, name, Reader{source});
     }
     const std::string source = name == "standard input" ? name : "shape file '" + name + "'";
-    return shapeFromJsonText(text, tolerance, source);
+    return shapeFromJsonText(text, tolerance, source, svg);
 }
 
-ShapeFile shapeFromJsonText(std::string_view text, double tolerance, const std::string& source) {
+ShapeFile shapeFromJsonText(std::string_view text, double tolerance, const std::string& source,
+                            const SvgOptions& svg) {
     const Reader r{source};
     if (text.size() > kMaxShapeFileBytes) r.fail(tooLargeText());
     json doc;
@@ -292,13 +295,14 @@ ShapeFile shapeFromJsonText(std::string_view text, double tolerance, const std::
     } catch (const JsonSyntaxError& e) {
         r.fail(e.what());
     }
-    return shapeFromDocument(doc, tolerance, source);
+    return shapeFromDocument(doc, tolerance, source, svg);
 }
 
-ShapeFile shapeFromDocument(const json& doc, double tolerance, const std::string& source) {
+ShapeFile shapeFromDocument(const json& doc, double tolerance, const std::string& source,
+                            const SvgOptions& svg) {
     Reader r{source};
     if (!doc.is_object()) r.fail("the top level must be an object");
-    if (doc.contains("svg")) return shapeFromSvgTree(doc, tolerance, source);
+    if (doc.contains("svg")) return shapeFromSvgTree(doc, tolerance, svg, source);
     refuseUnknownKeys(doc, {"canvas", "contours", "fill_rule"}, r);
 
     ShapeFile file;

@@ -25,6 +25,7 @@
 #include "input/svg_number.h"
 #include "input/svg_paint.h"
 #include "input/svg_path.h"
+#include "input/svg_stroke.h"
 #include "input/svg_style.h"
 #include "input/svg_transform.h"
 #include "input/svg_viewport.h"
@@ -91,6 +92,7 @@ struct Frame {
     SvgMatrix toCanvas;
     SvgLengthBasis basis;
     const SvgNamespaces* namespaces;
+    SvgStrokeProperties stroke;
 };
 
 // One shape element, with everything that decides what it draws: the
@@ -102,13 +104,29 @@ struct ShapeElement {
     const SvgStyle& style;
     const SvgMatrix& toCanvas;
     const SvgLengthBasis& basis;
+    const SvgStrokeProperties& stroke;
     std::string label;  // "<rect id=\"a\">", for messages
 };
 
+// What an element itself says of a property, as far as it changes what it
+// inherits: a value its parent also holds is read once, up the tree (a long
+// dash list on a group is not read again for each element in it), and one
+// in error is dropped there, so the parent's stays.  vector-effect is not
+// inherited, so it is always the element's own.
+SvgPropertyLookup changedProperties(const SvgStyle& style, const SvgStyle* parent) {
+    return [&style, parent](std::string_view name) -> std::optional<std::string> {
+        std::optional<std::string> value = style.get(name);
+        if (!parent || name == "vector-effect") return value;
+        return value == parent->get(name) ? std::nullopt : value;
+    };
+}
+
 class Reader {
   public:
-    Reader(const SvgElement& root, double tolerance)
+    // `strokes`: null when strokes are left out.
+    Reader(const SvgElement& root, double tolerance, const SvgStrokeReader* strokes)
         : tolerance_(tolerance),
+          strokes_(strokes),
           expandedSizes_([this](std::string_view id) { return byId(id); }, kMaxDrawnElements) {
         collectIdsAndSheets(root);
     }
@@ -117,8 +135,9 @@ class Reader {
                   const SvgRootViewport& viewport) {
         const SvgStyle style(nullptr, root, sheet_);
         if (style.get("display") == "none") return;
-        Frame frame{&style, viewport.toCanvas, viewport.basis, &namespaces};
+        Frame frame{&style, viewport.toCanvas, viewport.basis, &namespaces, {}};
         frame.basis.fontSize = fontSize(style, frame.basis, "<svg>");
+        if (strokes_) frame.stroke = strokes_->inherit({}, changedProperties(style, nullptr));
         if (const auto t = style.get("transform")) applyTransform(*t, "<svg>", frame.toCanvas);
         children(root, frame);
         if (sheet_.rulesLeftOut() > 0) notes_.unread("<style> rules beyond simple selectors");
@@ -173,8 +192,11 @@ class Reader {
         if (style.get("display") == "none") return;
 
         const std::string label = elementLabel(n, name);
-        Frame frame{&style, outer.toCanvas, outer.basis, namespaces};
+        Frame frame{&style, outer.toCanvas, outer.basis, namespaces, {}};
         frame.basis.fontSize = fontSize(style, outer.basis, label);
+        if (strokes_ && !clipping_) {
+            frame.stroke = strokes_->inherit(outer.stroke, changedProperties(style, outer.style));
+        }
         if (const auto t = style.get("transform")) applyTransform(*t, label, frame.toCanvas);
         if (frame.toCanvas.collapses()) {
             notes_.warn(label + ": its transform flattens it to a line or a point; not drawn");
@@ -214,7 +236,7 @@ class Reader {
         } else if (name == "use") {
             use(n, frame, label);
         } else if (isShape(name)) {
-            shape({n, name, *frame.style, frame.toCanvas, frame.basis, label});
+            shape({n, name, *frame.style, frame.toCanvas, frame.basis, frame.stroke, label});
         } else {
             notes_.unread(elementLabel(n, name, false));
         }
@@ -313,7 +335,7 @@ class Reader {
         clipping_ = true;
         drawing_.push_back(&clip);
         const SvgNamespaces namespaces = SvgNamespaces().within(clip);
-        const Frame frame{&style, m, SvgLengthBasis{}, &namespaces};
+        const Frame frame{&style, m, SvgLengthBasis{}, &namespaces, {}};
         std::vector<Contour> area = unionOf(drawnInto([&] { children(clip, frame); }));
         if (const SvgElement* outer = clipPathOf(style, label)) {
             area = clippedTo(area, *clipRegion(*outer, userToCanvas, box));
@@ -488,10 +510,14 @@ class Reader {
         }
     }
 
+    static bool shows(const ShapeElement& s) {
+        const auto visibility = s.style.get("visibility");
+        return visibility != "hidden" && visibility != "collapse";
+    }
+
     // Whether the element covers anything: its fill, and whether it shows.
     bool filled(const ShapeElement& s) {
-        const auto visibility = s.style.get("visibility");
-        if (visibility == "hidden" || visibility == "collapse") return false;
+        if (!shows(s)) return false;
         if (s.name == "line") return false;  // a line has no inside
         if (clipping_) return true;
         const SvgPaintAnswer paint =
@@ -525,9 +551,13 @@ class Reader {
 
     // The one place where a shape element is turned into what it covers.
     void shape(const ShapeElement& s) {
-        const auto stroke = s.style.get("stroke");
-        if (stroke && *stroke != "none" && !clipping_) notes_.unread("stroke");
-        if (!filled(s)) return;
+        if (!strokes_) {
+            const auto stroke = s.style.get("stroke");
+            if (stroke && *stroke != "none" && !clipping_) notes_.unread("stroke");
+        }
+        const bool stroked = strokes_ && !clipping_ && shows(s) && strokes_->strokes(s.stroke);
+        const bool fills = filled(s);
+        if (!fills && !stroked) return;
         std::vector<Contour> outline;
         try {
             outline = outlineOf(s);
@@ -535,7 +565,16 @@ class Reader {
             notes_.warn(s.label + " " + e.what() + "; not drawn");
             return;
         }
-        addPart(s, std::move(outline), fillRule(s));
+        if (stroked) addStroke(s, outline);
+        if (fills) addPart(s, std::move(outline), fillRule(s));
+    }
+
+    // The stroke's polygons each run positive already, so they join the
+    // union as they are.
+    void addStroke(const ShapeElement& s, const std::vector<Contour>& outline) {
+        const SvgMatrix& m = s.toCanvas;
+        const StrokeTransform toCanvas{m.a, m.b, m.c, m.d, m.e, m.f};
+        addArea(strokes_->outline(s.element, s.stroke, outline, toCanvas));
     }
 
     void addPart(const ShapeElement& s, std::vector<Contour> outline, FillRule rule) {
@@ -669,6 +708,7 @@ class Reader {
     }
 
     double tolerance_;
+    const SvgStrokeReader* strokes_;
     SvgStyleSheet sheet_;
     SvgExpandedSizes expandedSizes_;
     std::unordered_map<std::string, const SvgElement*> ids_;
@@ -689,17 +729,19 @@ class Reader {
 
 }  // namespace
 
-SvgDocument readSvgDocument(std::string_view xml, double tolerance) {
-    return interpretSvg(parseSvgXml(xml), tolerance);
+SvgDocument readSvgDocument(std::string_view xml, double tolerance, const SvgOptions& options) {
+    return interpretSvg(parseSvgXml(xml), tolerance, options);
 }
 
-SvgDocument interpretSvg(const SvgElement& root, double tolerance) {
+SvgDocument interpretSvg(const SvgElement& root, double tolerance, const SvgOptions& options) {
     const SvgNamespaces namespaces = SvgNamespaces().within(root);
     if (namespaces.svgName(root.name) != "svg") {
         throw Error("the root element is " + elementLabel(root, root.name, false) + ", not <svg>");
     }
     const SvgRootViewport viewport = rootViewportOf(root);
-    Reader reader(root, tolerance);
+    std::optional<SvgStrokeReader> strokes;
+    if (options.strokes == SvgStrokes::Fill) strokes.emplace(root, tolerance);
+    Reader reader(root, tolerance, strokes ? &*strokes : nullptr);
     reader.drawRoot(root, namespaces, viewport);
 
     SvgDocument out;

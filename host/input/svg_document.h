@@ -1,7 +1,8 @@
-// An SVG file's filled shapes as one shape.
+// An SVG file's filled and stroked shapes as one shape.
 //
 // Read: <path>, <polygon>, <polyline> (closed, as a fill closes it), <rect>
-// with rounded corners, <circle> and <ellipse>; inside <g>, <a>, <switch>,
+// with rounded corners, <circle>, <ellipse>, and strokes (svg_stroke.h, <line>
+// too) unless SvgOptions leaves them out; inside <g>, <a>, <switch>,
 // nested <svg> viewports (clipped unless their overflow shows) and what
 // <use> draws (elements, <symbol> with its viewBox); `transform`, units
 // (absolute, %, em, ex), `fill-rule`, paint that fills nothing (none,
@@ -10,7 +11,7 @@
 // each from attributes, <style> sheets of simple selectors or `style`.
 // Elements by their namespace's URI.  The root's `viewBox`, `width`,
 // `height` and `preserveAspectRatio` give the canvas.  What would change
-// the shape but is not read (strokes, text, images, masks, filters) is
+// the shape but is not read (text, images, masks, filters) is
 // named in `unread`; values in error drop their element, or the rest of a
 // path's data, each with a line in `warnings`.  docs/svg.md says more.
 #pragma once
@@ -22,13 +23,15 @@
 
 #include "bevelhost/geometry.h"
 #include "bevelhost/path.h"
+#include "bevelhost/svg_options.h"
 #include "input/svg_tree.h"
 
 namespace bevelhost {
 
 struct SvgDocument {
-    // Every element's contours turned by orientForUnion, so that together
-    // they fill the union of the elements under NonZero.
+    // Every element's contours turned by orientForUnion, and its stroke's
+    // polygons running positive, so that together they fill the union of
+    // the elements under NonZero.
     Shape shape;
     // The canvas in pixels, when the root gives a size or a viewBox.
     std::optional<double> width, height;
@@ -45,10 +48,12 @@ struct SvgDocument {
 // pixels.  Throws Error for a root that is not <svg>, a root viewBox that
 // cannot be read, and input beyond the limits (elements, <use> copies,
 // points, nesting, coordinates), naming the element.
-SvgDocument interpretSvg(const SvgElement& root, double tolerance = kDefaultTolerance);
+SvgDocument interpretSvg(const SvgElement& root, double tolerance = kDefaultTolerance,
+                         const SvgOptions& options = {});
 
 // SVG text, parsed by svg_xml.h (so throwing for malformed XML too, and in
 // builds without pugixml for any text) and then interpreted.
-SvgDocument readSvgDocument(std::string_view xml, double tolerance = kDefaultTolerance);
+SvgDocument readSvgDocument(std::string_view xml, double tolerance = kDefaultTolerance,
+                            const SvgOptions& options = {});
 
 }  // namespace bevelhost

@@ -196,9 +196,7 @@ void readCommands(PathScanner& in, PathBuilder& path) {
     }
 }
 
-}  // namespace
-
-std::vector<Contour> parseSvgPath(std::string_view data, double tolerance, size_t maxPoints) {
+PathBuilder builtPath(std::string_view data, double tolerance, size_t maxPoints) {
     PathScanner in(data);
     PathBuilder path(tolerance, maxPoints);
     try {
@@ -208,7 +206,17 @@ std::vector<Contour> parseSvgPath(std::string_view data, double tolerance, size_
     } catch (const Error& e) {
         in.fail(e.what());  // a point out of range or too many: say where
     }
-    return path.finish();
+    return path;
+}
+
+}  // namespace
+
+std::vector<Contour> parseSvgPath(std::string_view data, double tolerance, size_t maxPoints) {
+    return builtPath(data, tolerance, maxPoints).finish();
+}
+
+std::vector<Subpath> parseSvgSubpaths(std::string_view data, double tolerance, size_t maxPoints) {
+    return builtPath(data, tolerance, maxPoints).finishSubpaths();
 }
 
 PathUpToError parseSvgPathUpToError(std::string_view data, double tolerance, size_t maxPoints) {

@@ -40,6 +40,7 @@ constexpr std::array<std::string_view, 4> kPlacements{"inner", "outer", "emboss"
 constexpr std::array<std::string_view, 3> kJoins{"miter", "round", "bevel"};
 constexpr std::array<std::string_view, 4> kModes{"normal", "screen", "multiply", "overlay"};
 constexpr std::array<std::string_view, 3> kCompressions{"fast", "default", "best"};
+constexpr std::array<std::string_view, 2> kStrokes{"fill", "ignore"};
 
 [[noreturn]] void refuse(const SettingInput& in, const std::string& why) {
     throw SettingsError(in.subject + " " + why);
@@ -280,6 +281,15 @@ const std::array kTable{
       .valueName = "NAME",
       .choices = kDemos,
       .apply = demo},
+    S{.key = "strokes",
+      .kind = K::Choice,
+      .sources = kEverywhere,
+      .help = "What an SVG shape's strokes become: outlines united with the fills, or nothing "
+              "(only the fills are read)",
+      .valueName = "HOW",
+      .defaultValue = "fill",
+      .choices = kStrokes,
+      .apply = BEVEL_SET(svg.strokes = v.text == "ignore" ? SvgStrokes::Ignore : SvgStrokes::Fill)},
     // Text.
     S{.key = "font",
       .kind = K::Path,

@@ -40,7 +40,7 @@ bool isOneContour(const json& list) {
     return !list.empty() && list[0].is_array() && !list[0].empty() && list[0][0].is_number();
 }
 
-ShapeFile inlineShape(const json& v, double tolerance) {
+ShapeFile inlineShape(const json& v, double tolerance, const SvgOptions& svg) {
     const std::string source = "setting \"shape\"";
     try {
         if (v.is_string()) {
@@ -50,9 +50,9 @@ ShapeFile inlineShape(const json& v, double tolerance) {
         }
         if (v.is_array()) {
             const json doc{{"contours", isOneContour(v) ? json::array({v}) : v}};
-            return shapeFromDocument(doc, tolerance, source);
+            return shapeFromDocument(doc, tolerance, source, svg);
         }
-        return shapeFromDocument(v, tolerance, source);
+        return shapeFromDocument(v, tolerance, source, svg);
     } catch (const Error& e) {
         if (v.is_string()) throw SettingsError(source + ": " + e.what());
         throw SettingsError(e.what());
@@ -64,18 +64,18 @@ bool isSvgText(std::string_view s) {
     return i != std::string_view::npos && s[i] == '<';
 }
 
-ShapeFile loadShape(const json& v, double tolerance) {
+ShapeFile loadShape(const json& v, double tolerance, const SvgOptions& svg) {
     if (v.is_string() && isSvgText(v.get<std::string>())) {
         try {
-            return shapeFromText(v.get<std::string>(), tolerance, "setting \"shape\"");
+            return shapeFromText(v.get<std::string>(), tolerance, "setting \"shape\"", svg);
         } catch (const Error& e) {
             throw SettingsError(e.what());
         }
     }
     if (v.is_string() && !isPathData(v.get<std::string>())) {
-        return loadShapeFile(v.get<std::string>(), tolerance);
+        return loadShapeFile(v.get<std::string>(), tolerance, svg);
     }
-    return inlineShape(v, tolerance);
+    return inlineShape(v, tolerance, svg);
 }
 
 }  // namespace
@@ -146,7 +146,7 @@ RenderJob prepareJob(const JobSettings& s, std::vector<std::string>* warnings) {
                 file.shape = scaled(*demoShape(s.demo), scale);
                 break;
             case JobSettings::Source::Shape:
-                file = loadShape(s.shape, s.tolerance / scale);
+                file = loadShape(s.shape, s.tolerance / scale, s.svg);
                 file.shape = scaled(std::move(file.shape), scale);
                 break;
         }

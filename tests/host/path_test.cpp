@@ -148,6 +148,30 @@ TEST(SvgPath, ReportsErrors) {
 // Arcs against the circle or ellipse they lie on, worked out by hand: every
 // point on it, every chord within the tolerance, and the side SVG's flags
 // choose.
+// The subpaths a stroke follows: open or closed as the data ends them,
+// and a point that a segment or a closepath follows kept for its dot,
+// while the fill's contours stay as they were.
+TEST(SvgPath, SubpathsKeepTheirEndsForStrokes) {
+    const char* data = "M 0 0 L 10 0 L 10 10 Z L 0 10 M 20 20 M 30 30 L 40 30 M 5 5 Z M 7 7 L 7 7";
+    const std::vector<bevelhost::Subpath> s = bevelhost::parseSvgSubpaths(data);
+    ASSERT_EQ(s.size(), 5u);
+    EXPECT_TRUE(s[0].closed);
+    EXPECT_EQ(s[0].points.size(), 3u);
+    // After the closepath the next segment starts again at the subpath's start.
+    EXPECT_FALSE(s[1].closed);
+    ASSERT_EQ(s[1].points.size(), 2u);
+    EXPECT_EQ(s[1].points[0].x, 0.0);
+    EXPECT_EQ(s[1].points[1].y, 10.0);
+    // The lone moveto to (20, 20) draws nothing.
+    EXPECT_EQ(s[2].points[0].x, 30.0);
+    EXPECT_FALSE(s[2].closed);
+    EXPECT_TRUE(s[3].closed);
+    ASSERT_EQ(s[3].points.size(), 1u);
+    EXPECT_EQ(s[4].points.size(), 2u);
+    // The fill: every subpath of two points or more.
+    EXPECT_EQ(bevelhost::parseSvgPath(data).size(), 4u);
+}
+
 TEST(SvgArc, FollowsTheEllipseTheFlagsChoose) {
     const struct {
         const char* data;

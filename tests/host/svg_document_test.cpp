@@ -136,8 +136,10 @@ TEST(SvgDocument, CanvasFromSizeAndViewBox) {
     }
 }
 
+// Strokes left out, as --strokes ignore asks: only fills are read.
 TEST(SvgDocument, LeavesOutUnfilledAndHiddenAndNamesWhatItDoesNotRead) {
-    const bevelhost::SvgDocument doc = bevelhost::readSvgDocument(R"svg(
+    const bevelhost::SvgDocument doc =
+        bevelhost::readSvgDocument(R"svg(
 <svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape">
   <inkscape:grid/>
   <defs><linearGradient id="g"><stop offset="0"/></linearGradient></defs>
@@ -151,7 +153,8 @@ TEST(SvgDocument, LeavesOutUnfilledAndHiddenAndNamesWhatItDoesNotRead) {
   <image href="x.png"/>
   <line x1="0" y1="0" x2="5" y2="5"/>
   <polyline points="20,20 30,20 30,30" fill="url(#g)" clip-path="url(#c)" mask="url(#m)"/>
-</svg>)svg");
+</svg>)svg",
+                                   0.1, {bevelhost::SvgStrokes::Ignore});
     // The red rect in the unfilled group and the polyline.
     EXPECT_EQ(doc.shape.contours.size(), 2u);
     // The line has no stroke: it draws nothing, and nothing of it is left unread.

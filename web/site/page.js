@@ -70,6 +70,7 @@
             highlight: $('highlight').value,
             shadow: $('shadow').value,
             tolerance: numberFrom('tolerance', 'Curve tolerance'),
+            strokes: $('strokes').value || 'fill',
             canvas: $('fit').checked ? null : $('canvas-width').value + 'x' + $('canvas-height').value,
             samples: numberFrom('samples', 'Samples per pixel'),
             zoom: numberFrom('zoom', 'Zoom'),

@@ -364,8 +364,8 @@ test('SVG files opened on the page give bevel-render\'s pictures of the same fil
         assert.deepEqual(warnings, expected.warnings, name);
         // The reader's notes reach the page as bevel-render prints them.
         if (name === 'skipped.svg') {
-            // The <use> of a clipPath draws nothing, and a line without a stroke neither.
-            assert.deepEqual(warnings, ['skipped.svg: not read: stroke (1), <text> (1), <image> (1)']);
+            // The <use> of a clipPath draws nothing; the line's stroke is drawn.
+            assert.deepEqual(warnings, ['skipped.svg: not read: <text> (1), <image> (1)']);
         }
     }
     await setControls({picture: {fit: false}});

@@ -11,6 +11,7 @@
 #include "bevelhost/png_compression.h"
 #include "bevelhost/render.h"
 #include "bevelhost/sizing.h"
+#include "bevelhost/svg_options.h"
 #include "bevelhost/text.h"
 
 namespace bevelhost {
@@ -34,6 +35,7 @@ struct JobSettings {
     std::string demo;
     nlohmann::json shape;  // as given: file name, path data, contours or document
     double tolerance = 0.1;
+    SvgOptions svg;  // how an SVG shape's strokes are taken
     std::optional<CanvasSize> canvas;
     Sizing sizing;  // all but the canvas, which is the field above
     RenderSettings render;

@@ -58,6 +58,13 @@ struct Bezier {
 // least 1, at most 4096).
 int turnSteps(double radians, double length, double shortestChord);
 
+// A subpath as a stroke follows it: its points in order, curves as their
+// chords, and whether a closepath ended it (else its ends take caps).
+struct Subpath {
+    Contour points;
+    bool closed = false;
+};
+
 // Every point handed in, control points too, must lie within the input
 // range, and the flattened contours together hold at most `maxPoints`
 // points (what is left of the shape's kMaxShapePoints); otherwise the call
@@ -81,6 +88,10 @@ class PathBuilder {
 
     // Closes the open subpath, if any, and hands over every contour.
     std::vector<Contour> finish();
+    // Every subpath that draws, for a stroke: open ones too, and those of
+    // a single point that a segment or a closepath followed (a dot under a
+    // round or square cap); a lone moveto draws nothing.  Instead of finish().
+    std::vector<Subpath> finishSubpaths();
 
   private:
     // How often a piece of a curve is split again by its turn: the first
@@ -89,6 +100,7 @@ class PathBuilder {
     static constexpr int kMaxTurnSplits = 2;
 
     void append(Point p);
+    void endSubpath(bool closed);
     void appendCurve(const Bezier& curve, int steps);
     void appendCurvePiece(const Bezier& curve, double t0, double t1, int depth);
 
@@ -98,7 +110,8 @@ class PathBuilder {
     Point current_{};
     Point start_{};
     Contour open_;
-    std::vector<Contour> done_;
+    bool drawn_ = false;  // a segment or a closepath followed the moveto
+    std::vector<Subpath> done_;
 };
 
 // Number of equal steps in t that keep the chords of a curve within
@@ -111,5 +124,9 @@ int cubicSteps(Point p0, Point p1, Point p2, Point p3, double tolerance);
 // naming the offending character or number.
 std::vector<Contour> parseSvgPath(std::string_view data, double tolerance = kDefaultTolerance,
                                   size_t maxPoints = kMaxShapePoints);
+
+// The same path data as the subpaths a stroke follows (see finishSubpaths).
+std::vector<Subpath> parseSvgSubpaths(std::string_view data, double tolerance = kDefaultTolerance,
+                                      size_t maxPoints = kMaxShapePoints);
 
 }  // namespace bevelhost

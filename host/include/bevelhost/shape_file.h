@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "bevelhost/geometry.h"
+#include "bevelhost/svg_options.h"
 
 namespace bevelhost {
 
@@ -49,19 +50,21 @@ struct ShapeFile {
 
 // A JSON or an SVG file (svg_document.h), told apart by their first
 // character; "-" reads standard input.  Throws Error with the file name and
-// what is wrong.
-ShapeFile loadShapeFile(const std::string& path, double tolerance);
+// what is wrong.  `svg` says how an SVG file's strokes are taken.
+ShapeFile loadShapeFile(const std::string& path, double tolerance, const SvgOptions& svg = {});
 
 // A file's contents, JSON or SVG; `name` names it in messages and warnings.
-ShapeFile shapeFromText(const std::string& text, double tolerance, const std::string& name);
+ShapeFile shapeFromText(const std::string& text, double tolerance, const std::string& name,
+                        const SvgOptions& svg = {});
 
 // The JSON format already parsed; messages start with `source`, such as
 // "shape file 'badge.json'".  Throws Error.
 ShapeFile shapeFromDocument(const nlohmann::json& document, double tolerance,
-                            const std::string& source);
+                            const std::string& source, const SvgOptions& svg = {});
 
 // The same format from its JSON text, refused as it is read when it nests
 // deeper than the format or holds more values than the point limit needs.
-ShapeFile shapeFromJsonText(std::string_view text, double tolerance, const std::string& source);
+ShapeFile shapeFromJsonText(std::string_view text, double tolerance, const std::string& source,
+                            const SvgOptions& svg = {});
 
 }  // namespace bevelhost
