@@ -1,0 +1,198 @@
+#include "geometry/uncrossed_contours.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <set>
+
+namespace bevelhost {
+
+namespace {
+
+// The sweep runs over points in order of x, then y: as if the plane were
+// sheared a little, so that no edge is vertical.  The shear keeps every
+// orientation test's sign, so the tests below read the grid points as they
+// are, exactly, in 64 bits.
+bool sweepsBefore(GridVertex a, GridVertex b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
+
+int orientation(GridVertex o, GridVertex a, GridVertex b) {
+    const std::int64_t ax = std::int64_t{a.x} - o.x, ay = std::int64_t{a.y} - o.y;
+    const std::int64_t bx = std::int64_t{b.x} - o.x, by = std::int64_t{b.y} - o.y;
+    const std::int64_t c = ax * by - ay * bx;
+    return (c > 0) - (c < 0);
+}
+
+// An edge from its earlier end p to its later q; `forward` when the contour
+// runs from p to q, so that its left side, the one above in the sweep, winds
+// one more than the side below.
+struct Edge {
+    GridVertex p, q;
+    bool forward = true;
+};
+
+bool within(GridVertex a, GridVertex b, GridVertex c) {  // c on the line a-b: between them?
+    return std::min(a.x, b.x) <= c.x && c.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= c.y &&
+           c.y <= std::max(a.y, b.y);
+}
+
+// Whether two edges share any point; edges with a common end are neighbours
+// on one contour (every vertex is distinct) and meet only there.
+bool meet(const Edge& a, const Edge& b) {
+    if (a.p == b.p || a.p == b.q || a.q == b.p || a.q == b.q) return false;
+    const int d1 = orientation(a.p, a.q, b.p), d2 = orientation(a.p, a.q, b.q);
+    const int d3 = orientation(b.p, b.q, a.p), d4 = orientation(b.p, b.q, a.q);
+    if (d1 * d2 < 0 && d3 * d4 < 0) return true;
+    return (d1 == 0 && within(a.p, a.q, b.p)) || (d2 == 0 && within(a.p, a.q, b.q)) ||
+           (d3 == 0 && within(b.p, b.q, a.p)) || (d4 == 0 && within(b.p, b.q, a.q));
+}
+
+// Edges in the sweep from bottom to top.  Only an edge just inserted is
+// compared, at its first point, with edges already there; where that point
+// lies on another edge the two meet, which the neighbour test then finds.
+struct Below {
+    const std::vector<Edge>* edges;
+    bool operator()(size_t ia, size_t ib) const {
+        if (ia == ib) return false;
+        const Edge& a = (*edges)[ia];
+        const Edge& b = (*edges)[ib];
+        const bool aFirst = sweepsBefore(a.p, b.p) || (a.p == b.p && ia < ib);
+        const Edge& earlier = aFirst ? a : b;
+        const Edge& later = aFirst ? b : a;
+        int side = orientation(earlier.p, earlier.q, later.p);
+        if (side == 0 && later.p == earlier.p) side = orientation(earlier.p, earlier.q, later.q);
+        if (side == 0) return ia < ib;
+        return aFirst ? side > 0 : side < 0;
+    }
+};
+
+bool foldsBack(GridVertex prev, GridVertex v, GridVertex next) {
+    if (orientation(prev, v, next) != 0) return false;
+    const std::int64_t dot = (std::int64_t{v.x} - prev.x) * (std::int64_t{next.x} - v.x) +
+                             (std::int64_t{v.y} - prev.y) * (std::int64_t{next.y} - v.y);
+    return dot <= 0;
+}
+
+struct VertexRef {
+    GridVertex at;
+    size_t contour, index;
+};
+
+class Sweep {
+  public:
+    explicit Sweep(const std::vector<std::vector<GridVertex>>& contours)
+        : contours_(contours), status_(Below{&edges_}) {}
+
+    std::optional<std::vector<ContourWindings>> run() {
+        std::vector<VertexRef> vertices;
+        if (!collect(vertices)) return std::nullopt;
+        std::sort(vertices.begin(), vertices.end(),
+                  [](const VertexRef& a, const VertexRef& b) { return sweepsBefore(a.at, b.at); });
+        for (size_t i = 1; i < vertices.size(); ++i) {
+            if (vertices[i].at == vertices[i - 1].at) return std::nullopt;
+        }
+        windings_.assign(contours_.size(), ContourWindings{});
+        for (const VertexRef& v : vertices) {
+            if (!visit(v)) return std::nullopt;
+        }
+        return windings_;
+    }
+
+  private:
+    using Status = std::set<size_t, Below>;
+
+    // Edges and vertices of every contour; false where a contour folds back.
+    bool collect(std::vector<VertexRef>& vertices) {
+        first_.assign(contours_.size() + 1, 0);
+        for (size_t c = 0; c < contours_.size(); ++c) {
+            const std::vector<GridVertex>& k = contours_[c];
+            const size_t m = k.size();
+            first_[c + 1] = first_[c] + (m >= 2 ? m : 0);
+            if (m < 2) continue;
+            if (m == 2) return false;  // there and back
+            for (size_t i = 0; i < m; ++i) {
+                const GridVertex a = k[i], b = k[(i + 1) % m];
+                if (outOfRange(a) || foldsBack(k[(i + m - 1) % m], a, b)) return false;
+                const bool forward = sweepsBefore(a, b);
+                edges_.push_back(forward ? Edge{a, b, true} : Edge{b, a, false});
+                vertices.push_back({a, c, i});
+            }
+        }
+        where_.assign(edges_.size(), status_.end());
+        windAbove_.assign(edges_.size(), 0);
+        return true;
+    }
+
+    static bool outOfRange(GridVertex v) {
+        return v.x > kMaxSweepCoordinate || v.x < -kMaxSweepCoordinate ||
+               v.y > kMaxSweepCoordinate || v.y < -kMaxSweepCoordinate;
+    }
+
+    // The two edges at a vertex: those ending there leave the sweep, then
+    // those starting there join it.
+    bool visit(const VertexRef& v) {
+        const size_t m = contours_[v.contour].size();
+        if (m < 2) return true;
+        const size_t base = first_[v.contour];
+        const size_t in = base + (v.index + m - 1) % m, out = base + v.index;
+        for (size_t e : {in, out}) {
+            if (edges_[e].q == v.at && !leave(e)) return false;
+        }
+        const bool startsIn = edges_[in].p == v.at, startsOut = edges_[out].p == v.at;
+        if (startsIn && startsOut) return startContour(v.contour, in, out);
+        if (startsIn) return join(in);
+        if (startsOut) return join(out);
+        return true;
+    }
+
+    bool leave(size_t e) {
+        const Status::iterator at = where_[e];
+        if (at != status_.begin() && std::next(at) != status_.end()) {
+            if (meet(edges_[*std::prev(at)], edges_[*std::next(at)])) return false;
+        }
+        status_.erase(at);
+        return true;
+    }
+
+    bool join(size_t e) {
+        const Status::iterator at = status_.insert(e).first;
+        where_[e] = at;
+        if (at != status_.begin() && meet(edges_[*std::prev(at)], edges_[e])) return false;
+        if (std::next(at) != status_.end() && meet(edges_[*std::next(at)], edges_[e])) return false;
+        windAbove_[e] = windBelow(at) + (edges_[e].forward ? 1 : -1);
+        return true;
+    }
+
+    int windBelow(Status::iterator at) const {
+        return at == status_.begin() ? 0 : windAbove_[*std::prev(at)];
+    }
+
+    // A contour's first vertex in the sweep: both its edges start there and
+    // the area between them is the contour's inside.
+    bool startContour(size_t contour, size_t a, size_t b) {
+        if (!join(a) || !join(b)) return false;
+        const bool aLower = std::next(where_[a]) == where_[b];
+        if (!aLower && std::next(where_[b]) != where_[a]) return false;  // something between
+        const size_t lower = aLower ? a : b, upper = aLower ? b : a;
+        windAbove_[lower] = windBelow(where_[lower]) + (edges_[lower].forward ? 1 : -1);
+        windAbove_[upper] = windAbove_[lower] + (edges_[upper].forward ? 1 : -1);
+        windings_[contour] = {windBelow(where_[lower]), windAbove_[lower]};
+        return true;
+    }
+
+    const std::vector<std::vector<GridVertex>>& contours_;
+    std::vector<Edge> edges_;
+    std::vector<size_t> first_;  // a contour's first edge
+    Status status_;
+    std::vector<Status::iterator> where_;
+    std::vector<int> windAbove_;
+    std::vector<ContourWindings> windings_;
+};
+
+}  // namespace
+
+std::optional<std::vector<ContourWindings>> uncrossedWindings(
+    const std::vector<std::vector<GridVertex>>& contours) {
+    return Sweep(contours).run();
+}
+
+}  // namespace bevelhost

@@ -1,0 +1,36 @@
+// Whether contours on the fill grid touch or cross at all, and where they do
+// not, how deep each one lies: one sweep in time O(n log n), so that the
+// common outline (a glyph, an icon, a zigzag of 10^5 teeth) needs no
+// intersection pass.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace bevelhost {
+
+struct GridVertex {
+    std::int32_t x = 0, y = 0;
+    friend bool operator==(GridVertex a, GridVertex b) { return a.x == b.x && a.y == b.y; }
+};
+
+// The winding numbers on either side of one contour: of the area just
+// outside it (from the other contours alone) and just inside it.
+struct ContourWindings {
+    int outside = 0, inside = 0;
+};
+
+// Coordinates beyond this are left to the polygon library: differences of
+// two stay within 2^27 and cross products within 2^55, exact in 64 bits.
+inline constexpr std::int32_t kMaxSweepCoordinate = std::int32_t{1} << 26;
+
+// Each contour's windings, in the order of the contours, when no two of their
+// edges meet except neighbours of one contour at their shared vertex, and no
+// contour turns straight back on itself; std::nullopt otherwise (or beyond
+// kMaxSweepCoordinate).  Contours are closed, without repeated neighbours
+// (first and last included); a contour of one point has no edge and winds 0.
+std::optional<std::vector<ContourWindings>> uncrossedWindings(
+    const std::vector<std::vector<GridVertex>>& contours);
+
+}  // namespace bevelhost
