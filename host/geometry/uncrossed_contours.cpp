@@ -91,6 +91,8 @@ class Sweep {
             if (vertices[i].at == vertices[i - 1].at) return std::nullopt;
         }
         windings_.assign(contours_.size(), ContourWindings{});
+        positive_.assign(contours_.size(), true);
+        started_.assign(contours_.size(), false);
         for (const VertexRef& v : vertices) {
             if (!visit(v)) return std::nullopt;
         }
@@ -119,6 +121,12 @@ class Sweep {
         }
         where_.assign(edges_.size(), status_.end());
         windAbove_.assign(edges_.size(), 0);
+        depthAbove_.assign(edges_.size(), 0);
+        contourOf_.assign(edges_.size(), 0);
+        for (size_t c = 0; c < contours_.size(); ++c) {
+            std::fill(contourOf_.begin() + static_cast<std::ptrdiff_t>(first_[c]),
+                      contourOf_.begin() + static_cast<std::ptrdiff_t>(first_[c + 1]), c);
+        }
         return true;
     }
 
@@ -138,7 +146,7 @@ class Sweep {
             if (edges_[e].q == v.at && !leave(e)) return false;
         }
         const bool startsIn = edges_[in].p == v.at, startsOut = edges_[out].p == v.at;
-        if (startsIn && startsOut) return startContour(v.contour, in, out);
+        if (startsIn && startsOut) return startBoth(v.contour, in, out);
         if (startsIn) return join(in);
         if (startsOut) return join(out);
         return true;
@@ -159,6 +167,7 @@ class Sweep {
         if (at != status_.begin() && meet(edges_[*std::prev(at)], edges_[e])) return false;
         if (std::next(at) != status_.end() && meet(edges_[*std::next(at)], edges_[e])) return false;
         windAbove_[e] = windBelow(at) + (edges_[e].forward ? 1 : -1);
+        depthAbove_[e] = depthBelow(at) + (entersAbove(e) ? 1 : -1);
         return true;
     }
 
@@ -166,16 +175,39 @@ class Sweep {
         return at == status_.begin() ? 0 : windAbove_[*std::prev(at)];
     }
 
-    // A contour's first vertex in the sweep: both its edges start there and
-    // the area between them is the contour's inside.
-    bool startContour(size_t contour, size_t a, size_t b) {
+    int depthBelow(Status::iterator at) const {
+        return at == status_.begin() ? 0 : depthAbove_[*std::prev(at)];
+    }
+
+    // Whether the contour's inside lies above the edge: its left side when
+    // the contour runs positive, set at the contour's first vertex, before
+    // any other of its edges joins.
+    bool entersAbove(size_t e) const { return edges_[e].forward == positive_[contourOf_[e]]; }
+
+    // A vertex where both edges start: the contour's first in the sweep,
+    // where the area between them is its inside, or a later notch.  The
+    // lower edge's sides follow from the edge below it, the upper's from the
+    // lower.
+    bool startBoth(size_t contour, size_t a, size_t b) {
+        const bool first = !started_[contour];
+        if (first) {
+            // At its first vertex a contour runs positive where it turns left.
+            const Edge& ea = edges_[a];
+            const Edge& eb = edges_[b];
+            const GridVertex before = ea.forward ? eb.q : ea.q, after = ea.forward ? ea.q : eb.q;
+            positive_[contour] = orientation(before, ea.p, after) > 0;
+            started_[contour] = true;
+        }
         if (!join(a) || !join(b)) return false;
         const bool aLower = std::next(where_[a]) == where_[b];
         if (!aLower && std::next(where_[b]) != where_[a]) return false;  // something between
         const size_t lower = aLower ? a : b, upper = aLower ? b : a;
-        windAbove_[lower] = windBelow(where_[lower]) + (edges_[lower].forward ? 1 : -1);
+        const Status::iterator at = where_[lower];
+        windAbove_[lower] = windBelow(at) + (edges_[lower].forward ? 1 : -1);
         windAbove_[upper] = windAbove_[lower] + (edges_[upper].forward ? 1 : -1);
-        windings_[contour] = {windBelow(where_[lower]), windAbove_[lower]};
+        depthAbove_[lower] = depthBelow(at) + (entersAbove(lower) ? 1 : -1);
+        depthAbove_[upper] = depthAbove_[lower] + (entersAbove(upper) ? 1 : -1);
+        if (first) windings_[contour] = {windBelow(at), windAbove_[lower], depthBelow(at)};
         return true;
     }
 
@@ -184,7 +216,10 @@ class Sweep {
     std::vector<size_t> first_;  // a contour's first edge
     Status status_;
     std::vector<Status::iterator> where_;
-    std::vector<int> windAbove_;
+    std::vector<int> windAbove_, depthAbove_;
+    std::vector<size_t> contourOf_;
+    std::vector<bool> positive_;  // known from a contour's first vertex on
+    std::vector<bool> started_;
     std::vector<ContourWindings> windings_;
 };
 

@@ -16,9 +16,11 @@ struct GridVertex {
 };
 
 // The winding numbers on either side of one contour: of the area just
-// outside it (from the other contours alone) and just inside it.
+// outside it (from the other contours alone) and just inside it; and how
+// many other contours hold it.
 struct ContourWindings {
     int outside = 0, inside = 0;
+    int depth = 0;
 };
 
 // Coordinates beyond this are left to the polygon library: differences of

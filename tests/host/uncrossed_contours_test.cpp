@@ -31,22 +31,22 @@ TEST(UncrossedContours, WindingsOnEitherSideOfNestedContours) {
     const struct {
         const char* name;
         Grid contours;
-        std::vector<std::pair<int, int>> windings;  // outside, inside
+        std::vector<ContourWindings> windings;  // outside, inside, depth
     } cases[] = {
-        {"one square", {square(0, 0, 10)}, {{0, 1}}},
-        {"square with hole", {square(0, 0, 10), square(2, 2, 4, false)}, {{0, 1}, {1, 0}}},
-        {"hole listed first", {square(2, 2, 4, false), square(0, 0, 10)}, {{1, 0}, {0, 1}}},
-        {"same way twice", {square(0, 0, 10), square(2, 2, 4)}, {{0, 1}, {1, 2}}},
-        {"side by side", {square(0, 0, 4), square(5, 0, 4, false)}, {{0, 1}, {0, -1}}},
+        {"one square", {square(0, 0, 10)}, {{0, 1, 0}}},
+        {"square with hole", {square(0, 0, 10), square(2, 2, 4, false)}, {{0, 1, 0}, {1, 0, 1}}},
+        {"hole listed first", {square(2, 2, 4, false), square(0, 0, 10)}, {{1, 0, 1}, {0, 1, 0}}},
+        {"same way twice", {square(0, 0, 10), square(2, 2, 4)}, {{0, 1, 0}, {1, 2, 1}}},
+        {"side by side", {square(0, 0, 4), square(5, 0, 4, false)}, {{0, 1, 0}, {0, -1, 0}}},
         {"three deep, negative outside",
          {square(0, 0, 30, false), square(5, 5, 20, false), square(10, 10, 5)},
-         {{0, -1}, {-1, -2}, {-2, -1}}},
+         {{0, -1, 0}, {-1, -2, 1}, {-2, -1, 2}}},
         // Vertical and collinear edges, an inner contour starting on the
         // outer's leftmost x.
         {"collinear points, shared x",
          {{{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 5}}, {{0, 20}, {0, 30}, {-5, 25}}},
-         {{0, 1}, {0, 1}}},
-        {"a dot has no edge", {square(0, 0, 10), {{3, 3}}}, {{0, 1}, {0, 0}}},
+         {{0, 1, 0}, {0, 1, 0}}},
+        {"a dot has no edge", {square(0, 0, 10), {{3, 3}}}, {{0, 1, 0}, {0, 0, 0}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -54,8 +54,9 @@ TEST(UncrossedContours, WindingsOnEitherSideOfNestedContours) {
         ASSERT_TRUE(w.has_value());
         ASSERT_EQ(w->size(), c.windings.size());
         for (size_t i = 0; i < c.windings.size(); ++i) {
-            EXPECT_EQ((*w)[i].outside, c.windings[i].first) << "contour " << i;
-            EXPECT_EQ((*w)[i].inside, c.windings[i].second) << "contour " << i;
+            EXPECT_EQ((*w)[i].outside, c.windings[i].outside) << "contour " << i;
+            EXPECT_EQ((*w)[i].inside, c.windings[i].inside) << "contour " << i;
+            EXPECT_EQ((*w)[i].depth, c.windings[i].depth) << "contour " << i;
         }
     }
 }
@@ -145,12 +146,28 @@ std::vector<std::vector<GridVertex>> onGrid(const Shape& s) {
     return grid;
 }
 
+// Depth by the plain test: how many other contours hold a contour's first
+// point.
+void expectDepthsByPointTests(const Shape& s, const std::vector<ContourWindings>& windings,
+                              int round) {
+    for (size_t i = 0; i < s.contours.size(); ++i) {
+        int depth = 0;
+        for (size_t j = 0; j < s.contours.size(); ++j) {
+            const Shape other{{s.contours[j]}, FillRule::EvenOdd};
+            if (j != i && bevelhost::isFilled(other, s.contours[i][0])) ++depth;
+        }
+        EXPECT_EQ(windings[i].depth, depth) << "round " << round << " contour " << i;
+    }
+}
+
 TEST(UncrossedContours, FastPathGivesThePolygonLibrarysContours) {
     std::mt19937 random(20270101);
     int uncrossed = 0, crossed = 0;
     for (int round = 0; round < 3000; ++round) {
         const Shape s = randomShape(random);
-        (bevelhost::uncrossedWindings(onGrid(s)) ? uncrossed : crossed) += 1;
+        const auto windings = bevelhost::uncrossedWindings(onGrid(s));
+        (windings ? uncrossed : crossed) += 1;
+        if (windings) expectDepthsByPointTests(s, *windings, round);
         const std::vector<Contour> fast = bevelhost::filledBoundary(s);
         const std::vector<Contour> full = bevelhost::filledBoundaryResolvingCrossings(s);
         ASSERT_EQ(fast.size(), full.size()) << "round " << round;
