@@ -1,9 +1,12 @@
 #include "geometry/uncrossed_contours.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <iterator>
 #include <set>
+
+#include "geometry/fill_rules.h"
 
 namespace bevelhost {
 
@@ -228,6 +231,27 @@ class Sweep {
 std::optional<std::vector<ContourWindings>> uncrossedWindings(
     const std::vector<std::vector<GridVertex>>& contours) {
     return Sweep(contours).run();
+}
+
+std::optional<std::vector<std::vector<GridVertex>>> onFillGrid(
+    const std::vector<Contour>& contours) {
+    constexpr double kLimit = kMaxSweepCoordinate;
+    std::vector<std::vector<GridVertex>> grid;
+    grid.reserve(contours.size());
+    for (const Contour& c : contours) {
+        std::vector<GridVertex> g;
+        g.reserve(c.size());
+        for (const Point p : c) {
+            const double x = std::nearbyint(p.x * kFillGridPerPixel);
+            const double y = std::nearbyint(p.y * kFillGridPerPixel);
+            if (!(std::abs(x) <= kLimit && std::abs(y) <= kLimit)) return std::nullopt;
+            const GridVertex v{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+            if (g.empty() || !(g.back() == v)) g.push_back(v);
+        }
+        while (g.size() > 1 && g.back() == g.front()) g.pop_back();
+        grid.push_back(std::move(g));
+    }
+    return grid;
 }
 
 }  // namespace bevelhost

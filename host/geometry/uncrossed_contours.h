@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "bevelhost/geometry.h"
+
 namespace bevelhost {
 
 struct GridVertex {
@@ -34,5 +36,11 @@ inline constexpr std::int32_t kMaxSweepCoordinate = std::int32_t{1} << 26;
 // (first and last included); a contour of one point has no edge and winds 0.
 std::optional<std::vector<ContourWindings>> uncrossedWindings(
     const std::vector<std::vector<GridVertex>>& contours);
+
+// The contours rounded to the fill grid as the fill rules round them,
+// without repeated neighbours; std::nullopt where a coordinate is not finite
+// or lies beyond kMaxSweepCoordinate.
+std::optional<std::vector<std::vector<GridVertex>>> onFillGrid(
+    const std::vector<Contour>& contours);
 
 }  // namespace bevelhost

@@ -1,10 +1,7 @@
 #include "geometry/union_orientation.h"
 
 #include <algorithm>
-#include <cmath>
-#include <optional>
 
-#include "geometry/fill_rules.h"
 #include "geometry/uncrossed_contours.h"
 
 namespace bevelhost {
@@ -27,33 +24,11 @@ int nestingDepth(const Shape& part, size_t index) {
     return depth;
 }
 
-// The part's contours on the fill grid, without repeated neighbours; none
-// where a coordinate lies beyond the sweep's exact range.
-std::optional<std::vector<std::vector<GridVertex>>> onFillGrid(const Shape& part) {
-    constexpr double kLimit = kMaxSweepCoordinate;
-    std::vector<std::vector<GridVertex>> grid;
-    grid.reserve(part.contours.size());
-    for (const Contour& c : part.contours) {
-        std::vector<GridVertex> g;
-        g.reserve(c.size());
-        for (const Point p : c) {
-            const double x = std::nearbyint(p.x * kFillGridPerPixel);
-            const double y = std::nearbyint(p.y * kFillGridPerPixel);
-            if (!(std::abs(x) <= kLimit && std::abs(y) <= kLimit)) return std::nullopt;
-            const GridVertex v{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
-            if (g.empty() || !(g.back() == v)) g.push_back(v);
-        }
-        while (g.size() > 1 && g.back() == g.front()) g.pop_back();
-        grid.push_back(std::move(g));
-    }
-    return grid;
-}
-
 // Every contour's nesting depth: by one sweep where no two contours meet,
 // else by testing each contour's first point against every other contour.
 std::vector<int> nestingDepths(const Shape& part) {
     std::vector<int> depth(part.contours.size());
-    if (const auto grid = onFillGrid(part)) {
+    if (const auto grid = onFillGrid(part.contours)) {
         if (const auto windings = uncrossedWindings(*grid)) {
             for (size_t i = 0; i < depth.size(); ++i) depth[i] = (*windings)[i].depth;
             return depth;
