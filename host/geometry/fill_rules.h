@@ -6,12 +6,9 @@
 #include <vector>
 
 #include "bevelhost/geometry.h"
+#include "geometry/fill_grid.h"
 
 namespace bevelhost {
-
-// The grid on which the polygon library works: 1/1024 pixel, so that
-// quarter-pixel corners stay exact and +-16383 pixels fit in 25 bits.
-inline constexpr double kFillGridPerPixel = 1024.0;
 
 // The boundary of the area that the fill rule fills: outer contours run with
 // positive signed area and holes with negative, so the filled side of every

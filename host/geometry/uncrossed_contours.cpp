@@ -6,7 +6,7 @@
 #include <iterator>
 #include <set>
 
-#include "geometry/fill_rules.h"
+#include "geometry/fill_grid.h"
 
 namespace bevelhost {
 
