@@ -12,7 +12,9 @@
 #include "bevelhost/render.h"
 #include "bevelhost/work_limits.h"
 #include "fuzz_data_reader.h"
+#include "geometry/fill_rules.h"
 #include "geometry/fixed_point.h"
+#include "geometry/uncrossed_contours.h"
 #include "host_oracles.h"
 #include "settings_choices.h"
 
@@ -160,6 +162,31 @@ bool withinFixedRange(const bevelhost::Shape& shape) {
     return true;
 }
 
+// Where the contours neither cross nor touch, the fill rules skip the polygon
+// library's intersection pass: the contours must be the library's all the
+// same, point for point.
+void checkFastPathAgrees(const bevelhost::Shape& shape) {
+    if (host_fuzz::pointsOf(shape) > host_fuzz::kMaxFuzzDrawnPoints) return;
+    const auto grid = bevelhost::onFillGrid(shape.contours);
+    if (!grid || !bevelhost::uncrossedWindings(*grid) || !withinFixedRange(shape)) return;
+    std::vector<bevelhost::Contour> fast, full;
+    try {
+        fast = bevelhost::filledBoundary(shape);
+        full = bevelhost::filledBoundaryResolvingCrossings(shape);
+    } catch (const bevelhost::Error&) {
+        return;  // both throw alike: the points are read the same way first
+    }
+    if (fast.size() != full.size()) host_fuzz::checkFailed("the fast fill rules lost a contour");
+    for (size_t k = 0; k < fast.size(); ++k) {
+        if (fast[k].size() != full[k].size()) host_fuzz::checkFailed("the fast fill rules differ");
+        for (size_t i = 0; i < fast[k].size(); ++i) {
+            if (fast[k][i].x != full[k][i].x || fast[k][i].y != full[k][i].y) {
+                host_fuzz::checkFailed("the fast fill rules moved a point");
+            }
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -180,6 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     if (!host_fuzz::withinFuzzWork(shape)) return 0;
+    checkFastPathAgrees(shape);
 
     // Straight into the builder, with the canvas's facet limit but none of
     // renderShape's other checks first.

@@ -1,6 +1,7 @@
 #include "geometry/uncrossed_contours.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
@@ -75,6 +76,85 @@ bool foldsBack(GridVertex prev, GridVertex v, GridVertex next) {
     return dot <= 0;
 }
 
+// Whether two closed segments share any point.
+bool touch(GridVertex a, GridVertex b, GridVertex c, GridVertex d) {
+    const int d1 = orientation(a, b, c), d2 = orientation(a, b, d);
+    const int d3 = orientation(c, d, a), d4 = orientation(c, d, b);
+    if (d1 * d2 < 0 && d3 * d4 < 0) return true;
+    return (d1 == 0 && within(a, b, c)) || (d2 == 0 && within(a, b, d)) ||
+           (d3 == 0 && within(c, d, a)) || (d4 == 0 && within(c, d, b));
+}
+
+// The polygon library joins a vertex to every edge that passes through the
+// grid cell above and right of it, as it joins crossings rounded to the
+// grid; an edge not the vertex's own that reaches the cell would be split
+// there, so that the library's contours are no longer the input's.  An edge
+// meets the closed cell where it meets one of the cell's diagonals.
+bool reachesCell(GridVertex a, GridVertex b, GridVertex v) {
+    return touch(a, b, v, {v.x + 1, v.y + 1}) || touch(a, b, {v.x, v.y + 1}, {v.x + 1, v.y});
+}
+
+constexpr std::int64_t kBucketShift = 6;  // buckets of 64 x 64 grid cells
+constexpr std::int64_t kBucket = std::int64_t{1} << kBucketShift;
+
+std::int64_t bucketOf(std::int64_t v) { return v >> kBucketShift; }  // floor, v may be negative
+
+struct BucketedVertex {
+    std::int64_t bx, by;
+    GridVertex at;
+    bool operator<(const BucketedVertex& o) const {
+        return bx < o.bx || (bx == o.bx && (by < o.by || (by == o.by && sweepsBefore(at, o.at))));
+    }
+};
+
+// Whether an edge reaches the cell of a vertex not its own: the vertices
+// bucketed, each edge tested against those of the buckets it passes near,
+// one bucket column at a time.  True (as good as a contact) when the edges
+// pass more columns than a budget linear in their number.
+bool edgesReachOtherCells(const std::vector<std::vector<GridVertex>>& contours) {
+    std::vector<BucketedVertex> vertices;
+    size_t edges = 0;
+    for (const std::vector<GridVertex>& k : contours) {
+        if (k.size() < 3) continue;
+        edges += k.size();
+        for (const GridVertex v : k) vertices.push_back({bucketOf(v.x), bucketOf(v.y), v});
+    }
+    std::sort(vertices.begin(), vertices.end());
+    std::uint64_t budget = 64 * std::uint64_t{edges} + (std::uint64_t{1} << 22);
+    for (const std::vector<GridVertex>& k : contours) {
+        if (k.size() < 3) continue;
+        for (size_t i = 0; i < k.size(); ++i) {
+            const GridVertex a = k[i], b = k[(i + 1) % k.size()];
+            // A cell reached at (x, y) belongs to a vertex within one step
+            // below and left; two more steps of margin for the rounding below.
+            const std::int64_t x0 = std::min(a.x, b.x) - 1, x1 = std::max(a.x, b.x);
+            for (std::int64_t bx = bucketOf(x0); bx <= bucketOf(x1); ++bx) {
+                if (budget-- == 0) return true;
+                const double lo = std::max<double>(x0, bx * kBucket);
+                const double hi = std::min<double>(x1, (bx + 1) * kBucket - 1);
+                double ylo = std::min(a.y, b.y), yhi = std::max(a.y, b.y);
+                if (a.x != b.x) {
+                    const auto yAt = [&](double x) {
+                        const double t = std::clamp((x - a.x) / (double(b.x) - a.x), 0.0, 1.0);
+                        return a.y + t * (double(b.y) - a.y);
+                    };
+                    ylo = std::min(yAt(lo), yAt(hi + 1.0));
+                    yhi = std::max(yAt(lo), yAt(hi + 1.0));
+                }
+                const std::int64_t by0 = bucketOf(static_cast<std::int64_t>(std::floor(ylo)) - 3);
+                const std::int64_t by1 = bucketOf(static_cast<std::int64_t>(std::ceil(yhi)) + 2);
+                auto it = std::lower_bound(vertices.begin(), vertices.end(),
+                                           BucketedVertex{bx, by0, {INT32_MIN, INT32_MIN}});
+                for (; it != vertices.end() && it->bx == bx && it->by <= by1; ++it) {
+                    if (it->at == a || it->at == b) continue;
+                    if (reachesCell(a, b, it->at)) return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 struct VertexRef {
     GridVertex at;
     size_t contour, index;
@@ -99,6 +179,7 @@ class Sweep {
         for (const VertexRef& v : vertices) {
             if (!visit(v)) return std::nullopt;
         }
+        if (edgesReachOtherCells(contours_)) return std::nullopt;
         return windings_;
     }
 

@@ -37,7 +37,7 @@ TEST(UncrossedContours, WindingsOnEitherSideOfNestedContours) {
         {"square with hole", {square(0, 0, 10), square(2, 2, 4, false)}, {{0, 1, 0}, {1, 0, 1}}},
         {"hole listed first", {square(2, 2, 4, false), square(0, 0, 10)}, {{1, 0, 1}, {0, 1, 0}}},
         {"same way twice", {square(0, 0, 10), square(2, 2, 4)}, {{0, 1, 0}, {1, 2, 1}}},
-        {"side by side", {square(0, 0, 4), square(5, 0, 4, false)}, {{0, 1, 0}, {0, -1, 0}}},
+        {"side by side", {square(0, 0, 4), square(6, 0, 4, false)}, {{0, 1, 0}, {0, -1, 0}}},
         {"three deep, negative outside",
          {square(0, 0, 30, false), square(5, 5, 20, false), square(10, 10, 5)},
          {{0, -1, 0}, {-1, -2, 1}, {-2, -1, 2}}},
@@ -74,6 +74,12 @@ TEST(UncrossedContours, AnyContactLeavesItToThePolygonLibrary) {
         {"touches itself", {{{0, 0}, {10, 0}, {5, 5}, {10, 10}, {0, 10}, {5, 5}}}},
         {"spike back along a side", {{{0, 0}, {10, 0}, {5, 0}, {5, 10}}}},
         {"there and back", {{{0, 0}, {10, 10}}}},
+        // The polygon library joins a vertex to an edge through the grid
+        // cell above and right of it: a sliver of one cell would vanish.
+        {"edge through the cell of another vertex",
+         {{{-3328, -3840}, {-3328, -3838}, {-3329, -3840}, {7936, 28416}, {0, 0}}}},
+        {"edge past a vertex of another contour, a cell away",
+         {{{0, 0}, {100, 0}, {100, 100}}, {{50, 49}, {60, 40}, {70, 40}}}},
         {"inside edge through a vertex", {{{0, 0}, {10, 0}, {10, 10}}, {{2, 0}, {4, -3}, {6, 3}}}},
         {"beyond the exact range", {square(0, 0, bevelhost::kMaxSweepCoordinate + 1)}},
     };
@@ -100,10 +106,23 @@ Contour star(std::mt19937& random, double cx, double cy, double r0, double r1, i
 }
 
 // Stars nested in one another or apart, either way round, and at times
-// overlapping; or a few points anywhere in a small box.
+// overlapping; or a few points anywhere in a small box, on a grid of a
+// half pixel or of a few fill-grid cells (vertices a cell or two from
+// edges, where the polygon library joins them).
 Shape randomShape(std::mt19937& random) {
     std::uniform_int_distribution<int> pick(0, 99);
     Shape s{{}, pick(random) % 2 ? FillRule::EvenOdd : FillRule::NonZero};
+    if (pick(random) < 15) {
+        std::uniform_int_distribution<int> cell(0, 40);
+        for (int k = 1 + pick(random) % 2; k > 0; --k) {
+            Contour c;
+            for (int n = 3 + pick(random) % 4; n > 0; --n) {
+                c.push_back({cell(random) / 1024.0, cell(random) / 1024.0});
+            }
+            s.contours.push_back(c);
+        }
+        return s;
+    }
     if (pick(random) < 20) {
         std::uniform_int_distribution<int> coordinate(0, 12);
         const int contours = 1 + pick(random) % 3;
@@ -163,7 +182,7 @@ void expectDepthsByPointTests(const Shape& s, const std::vector<ContourWindings>
 TEST(UncrossedContours, FastPathGivesThePolygonLibrarysContours) {
     std::mt19937 random(20270101);
     int uncrossed = 0, crossed = 0;
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 4000; ++round) {
         const Shape s = randomShape(random);
         const auto windings = bevelhost::uncrossedWindings(onGrid(s));
         (windings ? uncrossed : crossed) += 1;
