@@ -99,55 +99,83 @@ constexpr std::int64_t kBucket = std::int64_t{1} << kBucketShift;
 
 std::int64_t bucketOf(std::int64_t v) { return v >> kBucketShift; }  // floor, v may be negative
 
-struct BucketedVertex {
-    std::int64_t bx, by;
-    GridVertex at;
-    bool operator<(const BucketedVertex& o) const {
-        return bx < o.bx || (bx == o.bx && (by < o.by || (by == o.by && sweepsBefore(at, o.at))));
+// Vertices by strips of kBucket grid cells, along one axis (x, then y, or
+// the other way round): those of one strip within a range found by one
+// search.
+struct StripIndex {
+    struct Entry {
+        std::int64_t strip, along;
+        GridVertex at;
+        bool operator<(const Entry& o) const {
+            return strip < o.strip || (strip == o.strip && along < o.along);
+        }
+    };
+    std::vector<Entry> entries;
+    bool byColumn;
+
+    StripIndex(const std::vector<std::vector<GridVertex>>& contours, bool columns)
+        : byColumn(columns) {
+        for (const std::vector<GridVertex>& k : contours) {
+            if (k.size() < 3) continue;
+            for (const GridVertex v : k) {
+                entries.push_back(columns ? Entry{bucketOf(v.x), v.y, v}
+                                          : Entry{bucketOf(v.y), v.x, v});
+            }
+        }
+        std::sort(entries.begin(), entries.end());
+    }
+
+    // Whether edge a-b reaches the cell of a vertex of the strip, other than
+    // its own ends, among those from `low` to `high` along it.
+    bool reached(std::int64_t strip, std::int64_t low, std::int64_t high, GridVertex a,
+                 GridVertex b) const {
+        auto it = std::lower_bound(entries.begin(), entries.end(), Entry{strip, low, {}});
+        for (; it != entries.end() && it->strip == strip && it->along <= high; ++it) {
+            if (it->at == a || it->at == b) continue;
+            if (reachesCell(a, b, it->at)) return true;
+        }
+        return false;
     }
 };
 
-// Whether an edge reaches the cell of a vertex not its own: the vertices
-// bucketed, each edge tested against those of the buckets it passes near,
-// one bucket column at a time.  True (as good as a contact) when the edges
-// pass more columns than a budget linear in their number.
+// Whether an edge reaches the cell of a vertex not its own: each edge tested
+// against the vertices near it, a strip at a time across its longer side.
+// True (as good as a contact) when the edges cross more strips than a
+// budget linear in their number.
 bool edgesReachOtherCells(const std::vector<std::vector<GridVertex>>& contours) {
-    std::vector<BucketedVertex> vertices;
-    size_t edges = 0;
-    for (const std::vector<GridVertex>& k : contours) {
-        if (k.size() < 3) continue;
-        edges += k.size();
-        for (const GridVertex v : k) vertices.push_back({bucketOf(v.x), bucketOf(v.y), v});
-    }
-    std::sort(vertices.begin(), vertices.end());
-    std::uint64_t budget = 64 * std::uint64_t{edges} + (std::uint64_t{1} << 22);
+    const StripIndex columns(contours, true), rows(contours, false);
+    std::uint64_t budget = 64 * std::uint64_t{columns.entries.size()} + (std::uint64_t{1} << 22);
     for (const std::vector<GridVertex>& k : contours) {
         if (k.size() < 3) continue;
         for (size_t i = 0; i < k.size(); ++i) {
             const GridVertex a = k[i], b = k[(i + 1) % k.size()];
-            // A cell reached at (x, y) belongs to a vertex within one step
-            // below and left; two more steps of margin for the rounding below.
-            const std::int64_t x0 = std::min(a.x, b.x) - 1, x1 = std::max(a.x, b.x);
-            for (std::int64_t bx = bucketOf(x0); bx <= bucketOf(x1); ++bx) {
+            // Steep edges by columns, flat ones by rows: u across the
+            // strips, w along them.
+            const bool steep =
+                std::abs(std::int64_t{b.y} - a.y) > std::abs(std::int64_t{b.x} - a.x);
+            const StripIndex& index = steep ? columns : rows;
+            const double ua = steep ? a.x : a.y, ub = steep ? b.x : b.y;
+            const double wa = steep ? a.y : a.x, wb = steep ? b.y : b.x;
+            // A cell reached at u belongs to a vertex up to one step below
+            // it; two more steps of margin for the rounding below.
+            const std::int64_t u0 = static_cast<std::int64_t>(std::min(ua, ub)) - 1;
+            const std::int64_t u1 = static_cast<std::int64_t>(std::max(ua, ub));
+            for (std::int64_t strip = bucketOf(u0); strip <= bucketOf(u1); ++strip) {
                 if (budget-- == 0) return true;
-                const double lo = std::max<double>(x0, bx * kBucket);
-                const double hi = std::min<double>(x1, (bx + 1) * kBucket - 1);
-                double ylo = std::min(a.y, b.y), yhi = std::max(a.y, b.y);
-                if (a.x != b.x) {
-                    const auto yAt = [&](double x) {
-                        const double t = std::clamp((x - a.x) / (double(b.x) - a.x), 0.0, 1.0);
-                        return a.y + t * (double(b.y) - a.y);
+                const double lo = std::max<double>(u0, strip * kBucket);
+                const double hi = std::min<double>(u1, (strip + 1) * kBucket - 1) + 1.0;
+                double wlo = std::min(wa, wb), whi = std::max(wa, wb);
+                if (ua != ub) {
+                    const auto wAt = [&](double u) {
+                        const double t = std::clamp((u - ua) / (ub - ua), 0.0, 1.0);
+                        return wa + t * (wb - wa);
                     };
-                    ylo = std::min(yAt(lo), yAt(hi + 1.0));
-                    yhi = std::max(yAt(lo), yAt(hi + 1.0));
+                    wlo = std::min(wAt(lo), wAt(hi));
+                    whi = std::max(wAt(lo), wAt(hi));
                 }
-                const std::int64_t by0 = bucketOf(static_cast<std::int64_t>(std::floor(ylo)) - 3);
-                const std::int64_t by1 = bucketOf(static_cast<std::int64_t>(std::ceil(yhi)) + 2);
-                auto it = std::lower_bound(vertices.begin(), vertices.end(),
-                                           BucketedVertex{bx, by0, {INT32_MIN, INT32_MIN}});
-                for (; it != vertices.end() && it->bx == bx && it->by <= by1; ++it) {
-                    if (it->at == a || it->at == b) continue;
-                    if (reachesCell(a, b, it->at)) return true;
+                if (index.reached(strip, static_cast<std::int64_t>(std::floor(wlo)) - 3,
+                                  static_cast<std::int64_t>(std::ceil(whi)) + 2, a, b)) {
+                    return true;
                 }
             }
         }
