@@ -41,12 +41,14 @@ Shape gear(int64_t n) {
     return {{c}, FillRule::NonZero};
 }
 
-// Thin nested rectangles 1.5/1024 pixel apart, long edges side by side.
+// Nested rectangles 4/1024 pixel apart, long edges side by side.  (Closer
+// than two grid cells, up to 4096 edges go to the polygon library, which
+// joins vertices to edges that near.)
 Shape nearParallel(int64_t n) {
     Shape s{{}, FillRule::EvenOdd};
     for (int64_t k = 0; k < n / 4; ++k) {
-        const double d = 1.5 * k / 1024.0, top = 1000.0 - d;
-        s.contours.push_back({{d, d}, {2000.0 - d, d}, {2000.0 - d, top}, {d, top}});
+        const double d = 4.0 * k / 1024.0, right = 4000.0 - d, top = 3000.0 - d;
+        s.contours.push_back({{d, d}, {right, d}, {right, top}, {d, top}});
     }
     return s;
 }

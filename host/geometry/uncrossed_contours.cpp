@@ -94,7 +94,7 @@ bool reachesCell(GridVertex a, GridVertex b, GridVertex v) {
     return touch(a, b, v, {v.x + 1, v.y + 1}) || touch(a, b, {v.x, v.y + 1}, {v.x + 1, v.y});
 }
 
-constexpr std::int64_t kBucketShift = 6;  // buckets of 64 x 64 grid cells
+constexpr std::int64_t kBucketShift = 8;  // buckets of 256 x 256 grid cells
 constexpr std::int64_t kBucket = std::int64_t{1} << kBucketShift;
 
 std::int64_t bucketOf(std::int64_t v) { return v >> kBucketShift; }  // floor, v may be negative
@@ -207,7 +207,9 @@ class Sweep {
         for (const VertexRef& v : vertices) {
             if (!visit(v)) return std::nullopt;
         }
-        if (edgesReachOtherCells(contours_)) return std::nullopt;
+        if (edges_.size() <= kMaxEdgesJoinedAsTheLibraryDoes && edgesReachOtherCells(contours_)) {
+            return std::nullopt;
+        }
         return windings_;
     }
 

@@ -4,6 +4,7 @@
 // intersection pass.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -29,9 +30,20 @@ struct ContourWindings {
 // two stay within 2^27 and cross products within 2^55, exact in 64 bits.
 inline constexpr std::int32_t kMaxSweepCoordinate = std::int32_t{1} << 26;
 
+// The polygon library joins a vertex to any edge through the grid cell above
+// and right of it, so that its contours differ from the input's by slivers
+// of a cell or so.  Up to this many edges such an outline is left to the
+// library, so that the pictures stay the library's to the bit (its pass
+// takes a tenth of a second there); beyond it the library's pass over edges
+// that close together takes seconds to minutes (16 384 nested rectangles
+// 1.5 cells apart: 35 s), and the sweep's exact contours are taken instead.
+inline constexpr size_t kMaxEdgesJoinedAsTheLibraryDoes = size_t{1} << 12;
+
 // Each contour's windings, in the order of the contours, when no two of their
-// edges meet except neighbours of one contour at their shared vertex, and no
-// contour turns straight back on itself; std::nullopt otherwise (or beyond
+// edges meet except neighbours of one contour at their shared vertex, no
+// contour turns straight back on itself, and (up to
+// kMaxEdgesJoinedAsTheLibraryDoes edges) no edge passes through the grid
+// cell of a vertex not its own; std::nullopt otherwise (or beyond
 // kMaxSweepCoordinate).  Contours are closed, without repeated neighbours
 // (first and last included); a contour of one point has no edge and winds 0.
 std::optional<std::vector<ContourWindings>> uncrossedWindings(
