@@ -46,7 +46,7 @@ start() {
                 cd "$dir/$target"
                 LD_LIBRARY_PATH="$dir/bin" nohup nice -n 19 taskset -c "$core" \
                     "$dir/bin/host_${target}_fuzzer" -max_total_time="$seconds" -entropic=0 \
-                    -max_len=4096 -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
+                    -max_len=1048576 -detect_leaks=1 -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
                     -artifact_prefix="$dir/$target/" "$dir/$target/corpus" \
                     >"log-$worker.txt" 2>&1 &
                 echo $! >>"$dir/pids"

@@ -8,6 +8,7 @@
 #include "bevelhost/error.h"
 #include "bevelhost/work_limits.h"
 #include "geometry/fixed_point.h"
+#include "geometry/uncrossed_contours.h"
 
 namespace host_fuzz {
 
@@ -60,8 +61,21 @@ void drawPreparedWithOracles(const bevelhost::PreparedShape& prepared,
     }
 }
 
+size_t pointsOf(const bevelhost::Shape& shape) {
+    size_t points = 0;
+    for (const bevelhost::Contour& c : shape.contours) points += c.size();
+    return points;
+}
+
+bool withinFuzzWork(const bevelhost::Shape& shape) {
+    if (pointsOf(shape) <= kMaxFuzzDrawnPoints) return true;
+    const auto grid = bevelhost::onFillGrid(shape.contours);
+    return grid && bevelhost::uncrossedWindings(*grid).has_value();
+}
+
 void placeAndDraw(const bevelhost::Shape& shape, std::optional<bevelhost::CanvasSize> asked,
                   std::optional<bevelhost::CanvasSize> fromFile, size_t variant) {
+    if (!withinFuzzWork(shape)) return;
     bevelhost::RenderSettings settings;
     settings.band.width = 6.0;
     settings.style = static_cast<int>(variant % 15);
@@ -82,6 +96,16 @@ void placeAndDraw(const bevelhost::Shape& shape, std::optional<bevelhost::Canvas
         checkFailed("the library was called while placing the shape");
     } catch (const Error&) {
         return;  // an empty or too large shape, refused with a message: fine
+    }
+    if (!withinFuzzWork(placed.shape)) return;  // fitted to the canvas, its teeth may meet
+    if (pointsOf(placed.shape) > kMaxFuzzDrawnPoints) {
+        try {
+            (void)bevelhost::orientedBoundary(placed.shape);
+        } catch (const LibraryError&) {
+            checkFailed("the library was called while resolving the shape");
+        } catch (const Error&) {
+        }
+        return;
     }
     drawWithOracles(placed.shape, placed.width, placed.height, settings);
 }

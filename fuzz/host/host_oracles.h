@@ -37,10 +37,20 @@ void drawPreparedWithOracles(const bevelhost::PreparedShape& prepared,
                              const bevelhost::RenderSettings& settings, bool rangeErrorsAllowed,
                              Drawings drawings = Drawings::MapAndPicture);
 
+// Shapes of more points than this are not drawn (drawing costs rows times
+// edges), only resolved, and that only where their contours neither cross
+// nor touch on the fill grid (one sweep resolves them): the polygon
+// library's pass over many crossing edges would take seconds an input, and
+// the targets bound their work rather than time out.
+inline constexpr size_t kMaxFuzzDrawnPoints = size_t{1} << 10;
+size_t pointsOf(const bevelhost::Shape& shape);
+bool withinFuzzWork(const bevelhost::Shape& shape);
+
 // A shape as a file brings it: placed on its canvas the way bevel-render
 // places it (the canvas `asked` for, else the file's, else fitted), cut down
 // to the fuzz size or centred on the largest fuzz canvas, then drawn with
-// the checks above; the style and samples follow `variant`.
+// the checks above; the style and samples follow `variant`.  Nothing is done
+// for a shape beyond withinFuzzWork.
 void placeAndDraw(const bevelhost::Shape& shape, std::optional<bevelhost::CanvasSize> asked,
                   std::optional<bevelhost::CanvasSize> fromFile, size_t variant);
 

@@ -10,6 +10,7 @@
 #include "bevelhost/work_limits.h"
 #include "geometry/fill_rules.h"
 #include "geometry/outline_cleaning.h"
+#include "geometry/union_work.h"
 
 namespace bevelhost {
 
@@ -404,6 +405,7 @@ Shape grownBy(const std::vector<Contour>& boundary, const std::vector<Facet>& fa
         if (p.size() >= 3) polygons.push_back(std::move(p));
         i = end;
     }
+    requireUnionWork(polygons);
     return Shape{unitedArea(boundary, polygons), FillRule::NonZero};
 }
 

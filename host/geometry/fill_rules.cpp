@@ -13,6 +13,7 @@
 #include "bevelhost/error.h"
 #include "bevelhost/numbers.h"
 #include "geometry/fixed_point.h"
+#include "geometry/uncrossed_contours.h"
 
 namespace bevelhost {
 
@@ -250,15 +251,78 @@ std::vector<Contour> resolved(Sweep& sweep) {
     return contoursOf(filled);
 }
 
-void addContours(Sweep& sweep, const std::vector<Contour>& contours, FillRule rule) {
-    for (size_t k = 0; k < contours.size(); ++k) {
-        const std::vector<GridPoint> grid = gridPointsOf(contours[k], k + 1);
+std::vector<std::vector<GridPoint>> gridContoursOf(const std::vector<Contour>& contours) {
+    std::vector<std::vector<GridPoint>> grid;
+    grid.reserve(contours.size());
+    for (size_t k = 0; k < contours.size(); ++k) grid.push_back(gridPointsOf(contours[k], k + 1));
+    return grid;
+}
+
+void addGridContours(Sweep& sweep, const std::vector<std::vector<GridPoint>>& contours,
+                     FillRule rule) {
+    for (const std::vector<GridPoint>& grid : contours) {
         for (size_t i = 0; i < grid.size(); ++i) {
             const GridPoint a = grid[i];
             const GridPoint b = grid[(i + 1) % grid.size()];
             if (a != b) addEdge(sweep, a, b, rule);
         }
     }
+}
+
+void addContours(Sweep& sweep, const std::vector<Contour>& contours, FillRule rule) {
+    addGridContours(sweep, gridContoursOf(contours), rule);
+}
+
+// The contour without repeated neighbours, the last and first included: the
+// edges the sweep is given.
+std::vector<GridVertex> distinctNeighbours(const std::vector<GridPoint>& grid) {
+    std::vector<GridVertex> out;
+    out.reserve(grid.size());
+    for (const GridPoint& p : grid) {
+        const GridVertex v{p.x(), p.y()};
+        if (out.empty() || !(out.back() == v)) out.push_back(v);
+    }
+    while (out.size() > 1 && out.back() == out.front()) out.pop_back();
+    return out;
+}
+
+bool fills(FillRule rule, int winding) {
+    return rule == FillRule::NonZero ? winding != 0 : (winding & 1) != 0;
+}
+
+bool sweepsBefore(const GridVertex& a, const GridVertex& b) {
+    return a.x < b.x || (a.x == b.x && a.y < b.y);
+}
+
+// Without crossings every contour bounds the filled area or lies within it
+// (or without) altogether, by the windings on its two sides.  The contours
+// come out as the polygon library's would: filled side on the left, from
+// their largest point, in the order of their smallest points.
+std::vector<Contour> uncrossedBoundary(const std::vector<std::vector<GridVertex>>& contours,
+                                       const std::vector<ContourWindings>& windings,
+                                       FillRule rule) {
+    std::vector<size_t> kept;
+    std::vector<GridVertex> smallest(contours.size());
+    for (size_t c = 0; c < contours.size(); ++c) {
+        if (contours[c].size() < 3) continue;
+        if (fills(rule, windings[c].inside) == fills(rule, windings[c].outside)) continue;
+        smallest[c] = *std::min_element(contours[c].begin(), contours[c].end(), sweepsBefore);
+        kept.push_back(c);
+    }
+    std::sort(kept.begin(), kept.end(),
+              [&](size_t a, size_t b) { return sweepsBefore(smallest[a], smallest[b]); });
+    std::vector<Contour> out;
+    out.reserve(kept.size());
+    for (const size_t c : kept) {
+        std::vector<GridPoint> loop;
+        loop.reserve(contours[c].size());
+        for (const GridVertex v : contours[c]) loop.emplace_back(v.x, v.y);
+        const bool runsPositive = windings[c].inside > windings[c].outside;
+        if (runsPositive != fills(rule, windings[c].inside)) std::reverse(loop.begin(), loop.end());
+        Contour k = contourOf(std::move(loop));
+        if (k.size() >= 3) out.push_back(std::move(k));
+    }
+    return out;
 }
 
 // Resolved areas (outer contours positive, holes negative) and polygons
@@ -295,6 +359,19 @@ std::vector<Contour> unitedRuns(std::vector<std::vector<Contour>> areas) {
 }  // namespace
 
 std::vector<Contour> filledBoundary(const Shape& shape) {
+    const std::vector<std::vector<GridPoint>> grid = gridContoursOf(shape.contours);
+    std::vector<std::vector<GridVertex>> distinct;
+    distinct.reserve(grid.size());
+    for (const std::vector<GridPoint>& g : grid) distinct.push_back(distinctNeighbours(g));
+    if (const auto windings = uncrossedWindings(distinct)) {
+        return uncrossedBoundary(distinct, *windings, shape.fillRule);
+    }
+    Sweep sweep;
+    addGridContours(sweep, grid, shape.fillRule);
+    return resolved(sweep);
+}
+
+std::vector<Contour> filledBoundaryResolvingCrossings(const Shape& shape) {
     Sweep sweep;
     addContours(sweep, shape.contours, shape.fillRule);
     return resolved(sweep);

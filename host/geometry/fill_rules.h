@@ -6,19 +6,22 @@
 #include <vector>
 
 #include "bevelhost/geometry.h"
+#include "geometry/fill_grid.h"
 
 namespace bevelhost {
-
-// The grid on which the polygon library works: 1/1024 pixel, so that
-// quarter-pixel corners stay exact and +-16383 pixels fit in 25 bits.
-inline constexpr double kFillGridPerPixel = 1024.0;
 
 // The boundary of the area that the fill rule fills: outer contours run with
 // positive signed area and holes with negative, so the filled side of every
 // segment is its left, (-dy, dx).  Contours meet at most at single points.
 // Points are rounded to the grid; crossings become corners.  Throws Error for
 // a non-finite coordinate or one beyond kMaxCoordinate ("shape too large").
+// Contours that neither cross nor touch are resolved by one sweep in time
+// O(n log n); the polygon library's intersection pass runs only where they do.
 std::vector<Contour> filledBoundary(const Shape& shape);
+
+// The same, always through the polygon library's intersection pass: what
+// the fast path above must agree with.
+std::vector<Contour> filledBoundaryResolvingCrossings(const Shape& shape);
 
 // The area of `boundary` (as filledBoundary gives it) with every polygon's
 // inside added, whichever way the polygon runs; resolved the same way.  In

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "geometry/uncrossed_contours.h"
+
 namespace bevelhost {
 
 namespace {
@@ -22,6 +24,20 @@ int nestingDepth(const Shape& part, size_t index) {
     return depth;
 }
 
+// Every contour's nesting depth: by one sweep where no two contours meet,
+// else by testing each contour's first point against every other contour.
+std::vector<int> nestingDepths(const Shape& part) {
+    std::vector<int> depth(part.contours.size());
+    if (const auto grid = onFillGrid(part.contours)) {
+        if (const auto windings = uncrossedWindings(*grid)) {
+            for (size_t i = 0; i < depth.size(); ++i) depth[i] = (*windings)[i].depth;
+            return depth;
+        }
+    }
+    for (size_t i = 0; i < part.contours.size(); ++i) depth[i] = nestingDepth(part, i);
+    return depth;
+}
+
 }  // namespace
 
 void orientForUnion(Shape& part) {
@@ -32,8 +48,7 @@ void orientForUnion(Shape& part) {
             for (Contour& c : part.contours) std::reverse(c.begin(), c.end());
         }
     } else if (part.contours.size() <= kMaxNestedContours) {
-        std::vector<int> depth(part.contours.size());
-        for (size_t i = 0; i < part.contours.size(); ++i) depth[i] = nestingDepth(part, i);
+        const std::vector<int> depth = nestingDepths(part);
         for (size_t i = 0; i < part.contours.size(); ++i) {
             runPositive(part.contours[i], depth[i] % 2 == 0);
         }

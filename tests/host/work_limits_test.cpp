@@ -16,6 +16,7 @@
 #include "bevelhost/numbers.h"
 #include "bevelhost/path.h"
 #include "geometry/outline_cleaning.h"
+#include "geometry/union_work.h"
 #include "host_support.h"
 
 namespace {
@@ -202,6 +203,48 @@ TEST(Limits, PaintedRegionCountsFacetsAgainstItsCanvas) {
     const bevelhost::Bounds b = bevelhost::boundsOf(regions.painted);
     EXPECT_NEAR(b.maxX, 64 + 30 + 12, 0.5);
     EXPECT_NEAR(b.minX, 64 - 30 - 12, 0.5);
+}
+
+// The union's work: polygons whose bounds share a 4-pixel cell count as the
+// square of their number there, polygons apart one each.
+TEST(UnionWork, CountsPolygonsPiledInOneCell) {
+    const struct {
+        const char* name;
+        std::vector<bevelhost::Contour> polygons;
+        std::uint64_t work;
+    } cases[] = {
+        {"apart",
+         {rectangle(0.5, 0.5, 2, 2), rectangle(8.5, 0.5, 2, 2), rectangle(0.5, 8.5, 2, 2)},
+         3},
+        {"piled", {rectangle(0.5, 0.5, 2, 2), rectangle(1, 1, 2, 2), rectangle(1.5, 0.5, 2, 2)}, 9},
+        {"over two cells", {rectangle(1, 1, 5, 2), rectangle(2, 1, 5, 2)}, 8},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(bevelhost::unionWork(c.polygons, ~std::uint64_t{0}), c.work) << c.name;
+    }
+    EXPECT_EQ(bevelhost::unionWork(cases[1].polygons, 3), 4u);  // counted no further than the cap
+}
+
+// A wide band outside a gear of many fine teeth piles thousands of long
+// facets over every place: refused in well under a second, before any union,
+// where the union would run for minutes.  The same gear inside is drawn.
+TEST(UnionWork, AWideBandOverFineTeethIsRefusedBeforeTheUnion) {
+    Contour gear;
+    for (int i = 0; i < 16000; ++i) {
+        const double r = i % 2 ? 195.0 : 200.0, a = i * 3.14159265358979 / 8000;
+        gear.push_back({250 + r * std::cos(a), 250 + r * std::sin(a)});
+    }
+    bevelhost::BandOptions band{150.0, false};
+    for (auto placement : {bevelhost::BandPlacement::Outer, bevelhost::BandPlacement::Emboss}) {
+        band.placement = placement;
+        try {
+            (void)bevelhost::bandRegions(Shape{{gear}}, band, 800, 800);
+            ADD_FAILURE() << "no error";
+        } catch (const bevelhost::BandError& e) {
+            EXPECT_NE(std::string(e.what()).find("overlap too much to unite"), std::string::npos)
+                << e.what();
+        }
+    }
 }
 
 }  // namespace
