@@ -210,7 +210,9 @@ async function main() {
         const page = await browser.newPage();
         for (let i = 0; i < names.length; ++i) {
             const name = names[i];
-            const reference = await chromiumAlpha(page, path.join(filesDir, name));
+            const reference = await chromiumAlpha(page, path.join(filesDir, name)).catch((e) => {
+                throw new Error(name + ': ' + e.message);
+            });
             fs.writeFileSync(path.join(outDir, name.replace(/\.svg$/, '.chromium.png')), PNG.sync.write(reference));
             const theirs = silhouette(reference);
             let ours = new Uint8Array(theirs.length);  // nothing drawn: an empty silhouette
