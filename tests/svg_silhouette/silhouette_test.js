@@ -9,7 +9,8 @@
 //
 // Files named in expected_failures.txt are reported but do not fail the test;
 // the ones among them that now agree are listed, so that the list can shrink.
-// Exits 77 (skipped) when Chromium or puppeteer-core is missing.
+// The table is also written to results.txt beside the pictures.  Exits 77
+// (skipped) when Chromium or puppeteer-core is missing.
 'use strict';
 
 const {execFile} = require('node:child_process');
@@ -237,7 +238,11 @@ async function main() {
     }
 
     let agree = 0;
-    const regressions = [], nowAgree = [];
+    const regressions = [], nowAgree = [], lines = [];
+    const say = (line) => {
+        console.log(line);
+        lines.push(line);
+    };
     for (const row of rows) {
         const ok = row.iou >= kMinIoU;
         agree += ok;
@@ -245,13 +250,14 @@ async function main() {
         if (ok && row.expectedToFail) nowAgree.push(row.name);
         const status = ok ? (row.expectedToFail ? 'agrees (listed as failing)' : 'agrees')
                           : (row.expectedToFail ? 'differs (expected)' : 'DIFFERS');
-        console.log(row.iou.toFixed(4) + '  ' + status.padEnd(27) + row.name + (row.note ? '  [' + row.note + ']' : ''));
+        say(row.iou.toFixed(4) + '  ' + status.padEnd(27) + row.name + (row.note ? '  [' + row.note + ']' : ''));
     }
-    console.log(agree + ' of ' + rows.length + ' files agree with Chromium (IoU >= ' + kMinIoU + '); pictures in ' +
+    say(agree + ' of ' + rows.length + ' files agree with Chromium (IoU >= ' + kMinIoU + '); pictures in ' +
                 outDir);
     if (nowAgree.length)
-        console.log('These files on ' + path.basename(failuresFile) + ' now agree and can leave it: ' +
+        say('These files on ' + path.basename(failuresFile) + ' now agree and can leave it: ' +
                     nowAgree.join(' '));
+    fs.writeFileSync(path.join(outDir, 'results.txt'), lines.join('\n') + '\n');
     let failed = false;
     if (unknown.length) {
         console.log(path.basename(failuresFile) + ' names files that do not exist: ' + unknown.join(' '));
