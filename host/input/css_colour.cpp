@@ -229,17 +229,34 @@ double component(std::string_view arg, double full, std::string_view text) {
     return percent ? v / 100.0 * full : v;
 }
 
-// rgb(r g b), rgb(r g b / a), rgb(r, g, b), rgba(r, g, b, a): the modern and
-// the legacy syntax, rgba() being the same function under another name.
+// A hue in degrees, or with CSS's "deg", taken round the circle.
+double hueDegrees(std::string_view arg, std::string_view text) {
+    if (arg.size() > 3 && arg.substr(arg.size() - 3) == "deg") arg.remove_suffix(3);
+    const double h = std::fmod(component(arg, 360.0, text), 360.0);
+    return h < 0.0 ? h + 360.0 : h;
+}
+
+// CSS's conversion of hue, saturation and lightness (each of 1) to sRGB.
+double hslChannel(double n, double hue, double saturation, double lightness) {
+    const double k = std::fmod(n + hue / 30.0, 12.0);
+    const double a = saturation * std::min(lightness, 1.0 - lightness);
+    return lightness - a * std::max(-1.0, std::min({k - 3.0, 9.0 - k, 1.0}));
+}
+
+// rgb(r g b), rgb(r g b / a), rgb(r, g, b), rgba(r, g, b, a), and hsl() and
+// hsla() likewise: the modern and the legacy syntax, rgba() and hsla() being
+// the same functions under other names.
 bool parseFunction(std::string_view lower, std::string_view text, Rgb& out) {
     std::string_view body;
-    if (lower.rfind("rgba(", 0) == 0) {
-        body = lower.substr(5);
-    } else if (lower.rfind("rgb(", 0) == 0) {
-        body = lower.substr(4);
-    } else {
-        return false;
+    bool hsl = false;
+    for (const std::string_view name : {"rgba(", "rgb(", "hsla(", "hsl("}) {
+        if (lower.rfind(name, 0) == 0) {
+            body = lower.substr(name.size());
+            hsl = name[0] == 'h';
+            break;
+        }
     }
+    if (body.data() == nullptr) return false;
     if (body.empty() || body.back() != ')') notAColour(text, "lacks its closing ')'");
     body.remove_suffix(1);
 
@@ -266,9 +283,18 @@ bool parseFunction(std::string_view lower, std::string_view text, Rgb& out) {
     if (args.size() != 3 && args.size() != 4) {
         notAColour(text, "needs three values and an optional alpha");
     }
-    out.r = clampedByte(component(args[0], 255.0, text));
-    out.g = clampedByte(component(args[1], 255.0, text));
-    out.b = clampedByte(component(args[2], 255.0, text));
+    if (hsl) {
+        const double hue = hueDegrees(args[0], text);
+        const double saturation = std::clamp(component(args[1], 100.0, text) / 100.0, 0.0, 1.0);
+        const double lightness = std::clamp(component(args[2], 100.0, text) / 100.0, 0.0, 1.0);
+        out.r = clampedByte(255.0 * hslChannel(0.0, hue, saturation, lightness));
+        out.g = clampedByte(255.0 * hslChannel(8.0, hue, saturation, lightness));
+        out.b = clampedByte(255.0 * hslChannel(4.0, hue, saturation, lightness));
+    } else {
+        out.r = clampedByte(component(args[0], 255.0, text));
+        out.g = clampedByte(component(args[1], 255.0, text));
+        out.b = clampedByte(component(args[2], 255.0, text));
+    }
     out.a = args.size() == 4 ? clampedByte(component(args[3], 1.0, text) * 255.0) : 255;
     return true;
 }
@@ -294,7 +320,7 @@ Rgb parseColour(std::string_view text) {
     }
     // Six or eight hex digits without the "#", as earlier versions took them.
     if ((lower.size() == 6 || lower.size() == 8) && parseHex(lower, out)) return out;
-    notAColour(text, "is not a CSS colour (a name such as red, #rrggbb or rgb(...))");
+    notAColour(text, "is not a CSS colour (a name such as red, #rrggbb, rgb(...) or hsl(...))");
 }
 
 }  // namespace bevelhost

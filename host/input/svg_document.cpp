@@ -108,16 +108,12 @@ struct ShapeElement {
     std::string label;  // "<rect id=\"a\">", for messages
 };
 
-// What an element itself says of a property, as far as it changes what it
-// inherits: a value its parent also holds is read once, up the tree (a long
-// dash list on a group is not read again for each element in it), and one
-// in error is dropped there, so the parent's stays.  vector-effect is not
-// inherited, so it is always the element's own.
-SvgPropertyLookup changedProperties(const SvgStyle& style, const SvgStyle* parent) {
-    return [&style, parent](std::string_view name) -> std::optional<std::string> {
-        std::optional<std::string> value = style.get(name);
-        if (!parent || name == "vector-effect") return value;
-        return value == parent->get(name) ? std::nullopt : value;
+// What an element itself says of a property: a value handed down is read
+// once, up the tree (a long dash list on a group is not read again for each
+// element in it), and one in error is dropped there, so the parent's stays.
+SvgPropertyLookup ownProperties(const SvgStyle& style) {
+    return [&style](std::string_view name) -> std::optional<std::string> {
+        return style.declares(name) ? style.get(name) : std::nullopt;
     };
 }
 
@@ -137,7 +133,7 @@ class Reader {
         if (style.get("display") == "none") return;
         Frame frame{&style, viewport.toCanvas, viewport.basis, &namespaces, {}};
         frame.basis.fontSize = fontSize(style, frame.basis, "<svg>");
-        if (strokes_) frame.stroke = strokes_->inherit({}, changedProperties(style, nullptr));
+        if (strokes_) frame.stroke = strokes_->inherit({}, ownProperties(style));
         if (const auto t = style.get("transform")) applyTransform(*t, "<svg>", frame.toCanvas);
         children(root, frame);
         if (sheet_.rulesLeftOut() > 0) notes_.unread("<style> rules beyond simple selectors");
@@ -192,10 +188,17 @@ class Reader {
         if (style.get("display") == "none") return;
 
         const std::string label = elementLabel(n, name);
+        for (const std::string& d : style.dropped()) {
+            notes_.warn(label + ": " + d + " is no paint; inherited instead");
+        }
         Frame frame{&style, outer.toCanvas, outer.basis, namespaces, {}};
-        frame.basis.fontSize = fontSize(style, outer.basis, label);
+        // An inherited font-size is the parent's computed size, not its text
+        // read again against it ("2em" would double at every level).
+        if (style.declares("font-size")) {
+            frame.basis.fontSize = fontSize(style, outer.basis, label);
+        }
         if (strokes_ && !clipping_) {
-            frame.stroke = strokes_->inherit(outer.stroke, changedProperties(style, outer.style));
+            frame.stroke = strokes_->inherit(outer.stroke, ownProperties(style));
         }
         if (const auto t = style.get("transform")) applyTransform(*t, label, frame.toCanvas);
         if (frame.toCanvas.collapses()) {
@@ -510,6 +513,17 @@ class Reader {
         }
     }
 
+    // A position may be left out, so one that cannot be read is left out
+    // too, as browsers read it: 0, with a warning.
+    double position(const ShapeElement& s, const char* attribute, SvgAxis axis) {
+        try {
+            return length(s.element, attribute, axis, s.basis);
+        } catch (const SvgValueError& e) {
+            notes_.warn(s.label + " " + e.what() + "; read as 0");
+            return 0.0;
+        }
+    }
+
     static bool shows(const ShapeElement& s) {
         const auto visibility = s.style.get("visibility");
         return visibility != "hidden" && visibility != "collapse";
@@ -649,8 +663,8 @@ class Reader {
     // each defaulting to the other and clamped to half the side.
     std::vector<Contour> rect(const ShapeElement& s, size_t left) {
         const SvgElement& n = s.element;
-        const double x = length(n, "x", SvgAxis::Horizontal, s.basis);
-        const double y = length(n, "y", SvgAxis::Vertical, s.basis);
+        const double x = position(s, "x", SvgAxis::Horizontal);
+        const double y = position(s, "y", SvgAxis::Vertical);
         const double w = length(n, "width", SvgAxis::Horizontal, s.basis);
         const double h = length(n, "height", SvgAxis::Vertical, s.basis);
         const bool hasRx = n.attribute("rx") && trim(*n.attribute("rx")) != "auto";
@@ -679,8 +693,8 @@ class Reader {
     // increasing angle, as SVG lays a circle's outline.
     std::vector<Contour> ellipse(const ShapeElement& s, size_t left) {
         const SvgElement& n = s.element;
-        const double cx = length(n, "cx", SvgAxis::Horizontal, s.basis);
-        const double cy = length(n, "cy", SvgAxis::Vertical, s.basis);
+        const double cx = position(s, "cx", SvgAxis::Horizontal);
+        const double cy = position(s, "cy", SvgAxis::Vertical);
         double rx, ry;
         if (s.name == "circle") {
             rx = ry = length(n, "r", SvgAxis::Other, s.basis);

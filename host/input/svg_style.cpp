@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <string>
 
+#include "bevelhost/css_colour.h"
 #include "bevelhost/error.h"
+#include "common/quoted_excerpt.h"
 
 namespace bevelhost {
 
@@ -39,6 +42,26 @@ constexpr std::string_view kNotInherited[] = {"display", "opacity",   "clip-path
 
 bool among(std::string_view name, const auto& list) {
     return std::find(std::begin(list), std::end(list), name) != std::end(list);
+}
+
+// A value of fill, stroke or color that is neither a keyword, a reference
+// nor a colour.
+bool unreadablePaint(const std::string& property, const std::string& value) {
+    if (property != "fill" && property != "stroke" && property != "color") return false;
+    for (const char* keyword : {"none", "currentcolor", "inherit", "initial", "unset"}) {
+        if (std::equal(
+                value.begin(), value.end(), keyword, keyword + std::strlen(keyword),
+                [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; })) {
+            return false;
+        }
+    }
+    if (value.rfind("url(", 0) == 0) return false;
+    try {
+        (void)parseColour(value);
+        return false;
+    } catch (const Error&) {
+        return true;
+    }
 }
 
 std::string withoutComments(std::string_view css) {
@@ -220,6 +243,10 @@ void SvgStyle::set(const SvgStyle* parent, const std::string& property, const st
     // Only the properties that can matter are kept: a sheet of thousands
     // of others would otherwise be copied into every element.
     if (!among(property, kPresentation)) return;
+    if (unreadablePaint(property, value)) {
+        dropped_.push_back(property + " " + quotedExcerpt(value));
+        return;
+    }
     std::optional<std::string> v = value;
     if (value == "inherit") {
         v = parent ? parent->get(property) : std::nullopt;
@@ -228,6 +255,10 @@ void SvgStyle::set(const SvgStyle* parent, const std::string& property, const st
         if (value == "unset" && parent && !among(property, kNotInherited))
             v = parent->get(property);
     }
+    const bool own = v && value != "inherit" && value != "unset";
+    const auto mine = std::find(own_.begin(), own_.end(), property);
+    if (own && mine == own_.end()) own_.push_back(property);
+    if (!own && mine != own_.end()) own_.erase(mine);
     const auto it = std::find_if(values_.begin(), values_.end(),
                                  [&](const auto& p) { return p.first == property; });
     if (!v) {
@@ -237,6 +268,10 @@ void SvgStyle::set(const SvgStyle* parent, const std::string& property, const st
     } else {
         values_.emplace_back(property, std::move(*v));
     }
+}
+
+bool SvgStyle::declares(std::string_view property) const {
+    return std::find(own_.begin(), own_.end(), property) != own_.end();
 }
 
 std::optional<std::string> SvgStyle::get(std::string_view property) const {

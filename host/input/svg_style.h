@@ -65,11 +65,19 @@ class SvgStyle {
     // The value, trimmed, or nothing when neither the element nor (for an
     // inherited property) an ancestor gives one.
     std::optional<std::string> get(std::string_view property) const;
+    // Whether the value is the element's own, not handed down: an inherited
+    // value is already computed, and relative ones must not apply again.
+    bool declares(std::string_view property) const;
+    // Paint declarations dropped for a value that is no paint, as CSS drops
+    // a declaration in error ("fill \"notacolour\""), for a warning each.
+    const std::vector<std::string>& dropped() const { return dropped_; }
 
   private:
     void set(const SvgStyle* parent, const std::string& property, const std::string& value);
 
     SvgDeclarations values_;
+    std::vector<std::string> own_;  // names in values_ that the element gives itself
+    std::vector<std::string> dropped_;
 };
 
 }  // namespace bevelhost

@@ -42,6 +42,12 @@ TEST(CssColour, ReadsEveryFormCssHas) {
         {"rgb(300, -5, 12.5)", 255, 0, 13, 255},  // clamped, rounded
         {"rgba(0, 0, 0, 2)", 0, 0, 0, 255},
         {"rgba(9, 9, 9)", 9, 9, 9, 255},  // rgba() without alpha
+        {"hsl(0, 100%, 50%)", 255, 0, 0, 255},
+        {"hsl(120, 50%, 50%)", 64, 191, 64, 255},  // 63.75, 191.25
+        {"hsl(30 100% 50%)", 255, 128, 0, 255},    // 127.5 rounds up
+        {"hsl(-120deg, 100%, 50%)", 0, 0, 255, 255},
+        {"hsl(240deg 100% 25% / 0.5)", 0, 0, 128, 128},
+        {"hsla(120, 50%, 50%, 0)", 64, 191, 64, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -72,7 +78,8 @@ TEST(CssColour, RejectsWhatIsNoColour) {
         {"rgb(1, 2, nan)", "'nan' where a number belongs"},
         {"rgb(1, 2, 1e999)", "where a number belongs"},
         {"rgb(1 / 2 3)", "'/' out of place"},
-        {"hsl(0, 0%, 0%)", "is not a CSS colour"},
+        {"hsl(0, x, 50%)", "'x' where a number belongs"},
+        {"hsv(0, 0%, 0%)", "is not a CSS colour"},
     };
     for (const auto& c : cases) {
         try {

@@ -239,8 +239,12 @@ TEST(SvgDocument, DropsWhatIsInErrorAndDrawsTheRest) {
          "<circle id=\"c\"> r \"5furlong\" has an unknown unit; not drawn", 0},
         {R"svg(<rect width="44mmx" height="4"/>)svg",
          "<rect> width \"44mmx\" has an unknown unit; not drawn", 0},
+        // A position may be left out, so one in error is 0, as browsers read it.
         {R"svg(<rect x="inherit" width="4" height="4"/>)svg",
-         "<rect> x \"inherit\" is not a length; not drawn", 0},
+         "<rect> x \"inherit\" is not a length; read as 0", 1},
+        // A paint in error is dropped as CSS drops it: the inherited none stays.
+        {R"svg(<g fill="none"><rect width="4" height="4" fill="#12345g"/></g>)svg",
+         "<rect>: fill \"#12345g\" is no paint; inherited instead", 0},
         // Hex is no SVG number, in lengths and lists as in path data.
         {R"svg(<rect width="0x20" height="4"/>)svg",
          "<rect> width \"0x20\" has an unknown unit; not drawn", 0},
