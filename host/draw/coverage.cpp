@@ -47,17 +47,35 @@ PixelSpan pixelsOf(double x0, double x1, int width) {
     return {integerFrom<int>(x0), std::min(width - 1, integerFrom<int>(x1))};
 }
 
-// What the spans of a row's sub-rows cover of pixel i, summed in their order.
-double coveredInOrder(const std::vector<std::pair<double, double>>& spans, int i, int width) {
-    double covered = 0.0;
-    for (const auto& [x0, x1] : spans) {
-        const PixelSpan p = pixelsOf(x0, x1, width);
-        if (i < p.first || i > p.last) continue;
-        const double overlap = std::min(x1, i + 1.0) - std::max(x0, static_cast<double>(i));
-        if (overlap > 0.0) covered += overlap;
+// The spans of a row's sub-rows, each sub-row's in order along the row
+// (they come from sorted crossings, so neither their starts nor their ends
+// go back), and for each sub-row the first span that may still reach the
+// pixels to come.
+struct SubRowSpans {
+    std::vector<std::pair<double, double>> spans;
+    std::array<size_t, kSubRows + 1> start{};
+    std::array<size_t, kSubRows> cursor{};
+
+    // What the spans cover of pixel i, summed in the sub-rows' order and
+    // each sub-row's: the order of one pass over all of them.  Pixels are
+    // asked for in increasing order, so each sub-row's cursor only moves on
+    // and a row costs its spans plus its pixels, however many spans it has.
+    double coveredInOrder(int i, int width) {
+        double covered = 0.0;
+        for (int s = 0; s < kSubRows; ++s) {
+            size_t& k = cursor[static_cast<size_t>(s)];
+            const size_t end = start[static_cast<size_t>(s) + 1];
+            while (k < end && pixelsOf(spans[k].first, spans[k].second, width).last < i) ++k;
+            for (size_t j = k; j < end; ++j) {
+                const auto [x0, x1] = spans[j];
+                if (pixelsOf(x0, x1, width).first > i) break;
+                const double overlap = std::min(x1, i + 1.0) - std::max(x0, static_cast<double>(i));
+                if (overlap > 0.0) covered += overlap;
+            }
+        }
+        return covered;
     }
-    return covered;
-}
+};
 
 // Rows [firstRow, endRow) within one group, from the group's edges (sorted
 // by their tops), in the order one pass over all rows would hold them.
@@ -67,7 +85,7 @@ void coverRows(FillRule rule, const std::vector<const Edge*>& edges, int width, 
     std::vector<Crossing> scratch;
     // The spans of a row's sub-rows, in order; the runs of pixels they
     // cover whole, as differences; the pixels some span covers in part.
-    std::vector<std::pair<double, double>> spans;
+    SubRowSpans spans;
     std::vector<int> fullRuns(static_cast<size_t>(width) + 1);
     std::vector<uint8_t> mixed(static_cast<size_t>(width));
     size_t nextEdge = 0;
@@ -95,16 +113,18 @@ void coverRows(FillRule rule, const std::vector<const Edge*>& edges, int width, 
             });
         }
 
-        spans.clear();
+        spans.spans.clear();
         std::fill(fullRuns.begin(), fullRuns.end(), 0);
         std::fill(mixed.begin(), mixed.end(), uint8_t{0});
         for (int s = 0; s < kSubRows; ++s) {
             const double sy = y + (s + 0.5) / kSubRows;
+            spans.start[static_cast<size_t>(s)] = spans.spans.size();
+            spans.cursor[static_cast<size_t>(s)] = spans.spans.size();
             filledSpans(active, sy, rule, scratch, [&](double x0, double x1) {
                 x0 = std::max(x0, 0.0);
                 x1 = std::min(x1, static_cast<double>(width));
                 if (x0 >= x1) return;
-                spans.push_back({x0, x1});
+                spans.spans.push_back({x0, x1});
                 const PixelSpan p = pixelsOf(x0, x1, width);
                 // Pixels between the ends are covered whole: an overlap of
                 // exactly 1, counted.  The ends are summed below as before.
@@ -118,6 +138,7 @@ void coverRows(FillRule rule, const std::vector<const Edge*>& edges, int width, 
                 if (p.last > fullLast) mixed[static_cast<size_t>(p.last)] = 1;
             });
         }
+        spans.start[kSubRows] = spans.spans.size();
         uint8_t* alpha = alphaRows + rowStart;
         int whole = 0;
         for (int i = 0; i < width; ++i) {
@@ -126,7 +147,7 @@ void coverRows(FillRule rule, const std::vector<const Edge*>& edges, int width, 
             // sums ones: its count.  One with a partial overlap is summed in
             // the sub-rows' order, as one pass over the spans adds them.
             if (mixed[static_cast<size_t>(i)]) {
-                alpha[i] = alphaOf(coveredInOrder(spans, i, width));
+                alpha[i] = alphaOf(spans.coveredInOrder(i, width));
             } else {
                 alpha[i] =
                     whole <= kSubRows ? kAlphaOfWhole[static_cast<size_t>(whole)] : alphaOf(whole);
