@@ -264,9 +264,9 @@ void SvgStyle::set(const SvgStyle* parent, const std::string& property, const st
     if (!v) {
         if (it != values_.end()) values_.erase(it);
     } else if (it != values_.end()) {
-        it->second = std::move(*v);
+        it->second = std::make_shared<const std::string>(std::move(*v));
     } else {
-        values_.emplace_back(property, std::move(*v));
+        values_.emplace_back(property, std::make_shared<const std::string>(std::move(*v)));
     }
 }
 
@@ -276,7 +276,7 @@ bool SvgStyle::declares(std::string_view property) const {
 
 std::optional<std::string> SvgStyle::get(std::string_view property) const {
     for (const auto& [name, value] : values_) {
-        if (name == property) return value;
+        if (name == property) return *value;
     }
     return std::nullopt;
 }

@@ -6,6 +6,7 @@
 // "inherit" taking the parent's value for any property.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,7 +76,9 @@ class SvgStyle {
   private:
     void set(const SvgStyle* parent, const std::string& property, const std::string& value);
 
-    SvgDeclarations values_;
+    // Shared with the children that inherit them: a long value (a dash list
+    // on a group) is held once, not copied into every element below.
+    std::vector<std::pair<std::string, std::shared_ptr<const std::string>>> values_;
     std::vector<std::string> own_;  // names in values_ that the element gives itself
     std::vector<std::string> dropped_;
 };
