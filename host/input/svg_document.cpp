@@ -53,11 +53,7 @@ class SvgValueError : public Error {
     using Error::Error;
 };
 
-std::string trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return std::string(s);
-}
+std::string trim(std::string_view s) { return std::string(svgTrimmed(s)); }
 
 // Elements that draw nothing themselves, or that only other elements use.
 bool drawsNothing(std::string_view name) {

@@ -15,19 +15,19 @@ bool isDigit(std::string_view s, size_t i) {
     return i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])) != 0;
 }
 
-bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 }  // namespace
+
+bool isSvgBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+std::string_view svgTrimmed(std::string_view text) {
+    while (!text.empty() && isSvgBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSvgBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
 
 std::optional<double> scanSvgNumber(std::string_view text, size_t& pos) {
     size_t i = pos;
-    while (i < text.size() && isBlank(text[i])) ++i;
+    while (i < text.size() && isSvgBlank(text[i])) ++i;
     const size_t begin = i;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
     bool digits = false;
@@ -57,16 +57,16 @@ std::vector<double> svgNumberList(std::string_view text) {
     std::vector<double> out;
     size_t pos = 0;
     for (;;) {
-        while (pos < text.size() && (isBlank(text[pos]) || text[pos] == ',')) ++pos;
+        while (pos < text.size() && (isSvgBlank(text[pos]) || text[pos] == ',')) ++pos;
         if (pos >= text.size()) return out;
         const std::optional<double> v = scanSvgNumber(text, pos);
-        if (!v) throw Error(quotedExcerpt(trimmed(text)) + " is not a list of numbers");
+        if (!v) throw Error(quotedExcerpt(svgTrimmed(text)) + " is not a list of numbers");
         out.push_back(*v);
     }
 }
 
 double svgLength(std::string_view text, SvgAxis axis, const SvgLengthBasis& basis) {
-    const std::string_view s = trimmed(text);
+    const std::string_view s = svgTrimmed(text);
     size_t pos = 0;
     const std::optional<double> v = scanSvgNumber(s, pos);
     if (!v) throw Error(quotedExcerpt(s) + " is not a length");

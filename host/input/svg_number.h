@@ -11,6 +11,12 @@
 
 namespace bevelhost {
 
+// SVG's white space (and C's other blanks), as every SVG reader here skips it.
+bool isSvgBlank(char c);
+
+// The text without the blanks around it.
+std::string_view svgTrimmed(std::string_view text);
+
 // The number at `pos` after any blanks (sign, digits, one point, exponent),
 // with `pos` moved past it; nothing, and `pos` unmoved, when none starts there
 // or it lies outside double's range.

@@ -13,12 +13,6 @@ namespace bevelhost {
 
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
 bool isGradient(std::string_view name) {
     return name == "linearGradient" || name == "radialGradient";
 }
@@ -58,7 +52,7 @@ SvgPaintAnswer colourPaints(std::string_view text, const std::optional<std::stri
 
 bool opacityLeavesNothing(const std::optional<std::string>& opacity) {
     if (!opacity) return false;
-    std::string_view s = trimmed(*opacity);
+    std::string_view s = svgTrimmed(*opacity);
     size_t pos = 0;
     const std::optional<double> v = scanSvgNumber(s, pos);
     if (!v) return false;
@@ -73,14 +67,14 @@ SvgPaintAnswer svgPaints(const std::optional<std::string>& paint,
                          const std::optional<std::string>& colour, const SvgElementById& byId) {
     if (opacityLeavesNothing(opacity)) return {false, ""};
     if (!paint) return {true, ""};
-    std::string_view p = trimmed(*paint);
+    std::string_view p = svgTrimmed(*paint);
     if (p == "none") return {false, ""};
     if (p.substr(0, 4) == "url(") {
         const size_t close = p.find(')');
         if (close == std::string_view::npos) {
             return {false, "paint " + quotedExcerpt(p) + " lacks its closing ')'; nothing painted"};
         }
-        std::string_view ref = trimmed(p.substr(4, close - 4));
+        std::string_view ref = svgTrimmed(p.substr(4, close - 4));
         if (ref.size() >= 2 && (ref.front() == '"' || ref.front() == '\'')) {
             ref = ref.substr(1, ref.size() - 2);
         }
@@ -91,7 +85,7 @@ SvgPaintAnswer svgPaints(const std::optional<std::string>& paint,
             targetName == "solidcolor") {
             return {paintServerPaints(*target, byId), ""};
         }
-        const std::string_view fallback = trimmed(p.substr(close + 1));
+        const std::string_view fallback = svgTrimmed(p.substr(close + 1));
         if (fallback.empty() || fallback == "none") return {false, ""};
         return colourPaints(fallback, colour);
     }

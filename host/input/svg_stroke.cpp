@@ -10,6 +10,7 @@
 #include "bevelhost/numbers.h"
 #include "geometry/fill_rules.h"
 #include "geometry/fixed_point.h"
+#include "input/svg_number.h"
 
 namespace bevelhost {
 
@@ -21,14 +22,6 @@ constexpr double kDefaultViewportWidth = 300.0;
 constexpr double kDefaultViewportHeight = 150.0;
 // CSS's ex when the font's own is not known: half an em.
 constexpr double kExPerEm = 0.5;
-
-bool blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 std::string lower(std::string_view s) {
     std::string out(s);
@@ -65,7 +58,7 @@ size_t numberLength(std::string_view s) {
 
 // A length or a plain number: absolute units at CSS's 96 pixels per inch.
 std::optional<SvgLength> lengthOf(std::string_view text) {
-    const std::string_view s = trimmed(text);
+    const std::string_view s = svgTrimmed(text);
     const size_t n = numberLength(s);
     if (n == 0) return std::nullopt;
     const std::optional<double> v = parseNumber(s.substr(0, n));
@@ -84,13 +77,13 @@ std::optional<SvgLength> lengthOf(std::string_view text) {
 }
 
 std::optional<double> numberOf(std::string_view text) {
-    const std::optional<double> v = parseNumber(trimmed(text));
+    const std::optional<double> v = parseNumber(svgTrimmed(text));
     return v && std::isfinite(*v) ? v : std::nullopt;
 }
 
 // An opacity: a number or a percentage, clamped to 0..1.
 std::optional<double> opacityOf(std::string_view text) {
-    std::string_view s = trimmed(text);
+    std::string_view s = svgTrimmed(text);
     const bool percent = !s.empty() && s.back() == '%';
     if (percent) s.remove_suffix(1);
     std::optional<double> v = numberOf(s);
@@ -99,7 +92,7 @@ std::optional<double> opacityOf(std::string_view text) {
 }
 
 std::optional<StrokeJoin> joinOf(std::string_view text) {
-    const std::string_view s = trimmed(text);
+    const std::string_view s = svgTrimmed(text);
     if (s == "miter") return StrokeJoin::Miter;
     if (s == "round") return StrokeJoin::Round;
     if (s == "bevel") return StrokeJoin::Bevel;
@@ -107,7 +100,7 @@ std::optional<StrokeJoin> joinOf(std::string_view text) {
 }
 
 std::optional<StrokeCap> capOf(std::string_view text) {
-    const std::string_view s = trimmed(text);
+    const std::string_view s = svgTrimmed(text);
     if (s == "butt") return StrokeCap::Butt;
     if (s == "round") return StrokeCap::Round;
     if (s == "square") return StrokeCap::Square;
@@ -117,15 +110,15 @@ std::optional<StrokeCap> capOf(std::string_view text) {
 // A list of lengths between commas and blanks; "none" is the empty list,
 // a negative or unreadable entry makes the whole list invalid.
 std::optional<std::vector<SvgLength>> dashListOf(std::string_view text) {
-    const std::string_view s = trimmed(text);
+    const std::string_view s = svgTrimmed(text);
     std::vector<SvgLength> out;
     if (s == "none") return out;
     size_t i = 0;
     while (i < s.size()) {
-        while (i < s.size() && (blank(s[i]) || s[i] == ',')) ++i;
+        while (i < s.size() && (isSvgBlank(s[i]) || s[i] == ',')) ++i;
         if (i == s.size()) break;
         size_t end = i;
-        while (end < s.size() && !blank(s[end]) && s[end] != ',') ++end;
+        while (end < s.size() && !isSvgBlank(s[end]) && s[end] != ',') ++end;
         const std::optional<SvgLength> v = lengthOf(s.substr(i, end - i));
         if (!v || v->value < 0.0) return std::nullopt;
         if (out.size() == kMaxDashEntries) {
@@ -182,7 +175,7 @@ std::vector<double> numbersIn(std::string_view text) {
     std::vector<double> out;
     size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && (blank(text[i]) || text[i] == ',')) ++i;
+        while (i < text.size() && (isSvgBlank(text[i]) || text[i] == ',')) ++i;
         const size_t n = numberLength(text.substr(i));
         if (n == 0) break;  // as far as the list reads, as SVG draws it
         const std::optional<double> v = parseNumber(text.substr(i, n));
@@ -262,11 +255,11 @@ SvgStrokeReader::SvgStrokeReader(const SvgElement& root, double tolerance) : tol
 // none, a colour, currentColor, url(#id) with a fallback; nullopt when the
 // value is not a paint.
 std::optional<bool> SvgStrokeReader::paintShows(std::string_view paint) const {
-    std::string_view s = trimmed(paint);
+    std::string_view s = svgTrimmed(paint);
     if (s.rfind("url(", 0) == 0) {
         const size_t close = s.find(')');
         if (close == std::string_view::npos) return std::nullopt;
-        std::string_view target = trimmed(s.substr(4, close - 4));
+        std::string_view target = svgTrimmed(s.substr(4, close - 4));
         if (target.size() >= 2 && (target.front() == '"' || target.front() == '\'') &&
             target.back() == target.front()) {
             target = target.substr(1, target.size() - 2);
@@ -275,7 +268,7 @@ std::optional<bool> SvgStrokeReader::paintShows(std::string_view paint) const {
             paintServers_.count(std::string(target.substr(1)))) {
             return true;
         }
-        const std::string_view fallback = trimmed(s.substr(close + 1));
+        const std::string_view fallback = svgTrimmed(s.substr(close + 1));
         if (fallback.empty()) return false;
         return paintShows(fallback).value_or(false);
     }
@@ -294,7 +287,7 @@ SvgStrokeProperties SvgStrokeReader::inherit(const SvgStrokeProperties& parent,
     // A value given, neither "inherit" nor invalid, replaces the parent's.
     const auto given = [&](std::string_view name, auto read, auto& into) {
         const std::optional<std::string> v = own(name);
-        if (!v || trimmed(*v) == "inherit") return;
+        if (!v || svgTrimmed(*v) == "inherit") return;
         if (const auto value = read(*v)) into = *value;
     };
     given(
@@ -317,7 +310,7 @@ SvgStrokeProperties SvgStrokeReader::inherit(const SvgStrokeProperties& parent,
         },
         p.miterLimit);
     if (const std::optional<std::string> v = own("stroke-dasharray");
-        v && trimmed(*v) != "inherit") {
+        v && svgTrimmed(*v) != "inherit") {
         if (auto list = dashListOf(*v)) {
             p.dashes = list->empty()
                            ? nullptr
@@ -329,7 +322,7 @@ SvgStrokeProperties SvgStrokeReader::inherit(const SvgStrokeProperties& parent,
         p.fontSize = fontSizeOf(*v, parent.fontSize);
     }
     const std::optional<std::string> effect = own("vector-effect");
-    p.nonScaling = effect && trimmed(*effect) == "non-scaling-stroke";
+    p.nonScaling = effect && svgTrimmed(*effect) == "non-scaling-stroke";
     return p;
 }
 

@@ -8,18 +8,13 @@
 #include "bevelhost/css_colour.h"
 #include "bevelhost/error.h"
 #include "common/quoted_excerpt.h"
+#include "input/svg_number.h"
 
 namespace bevelhost {
 
 namespace {
 
-bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-std::string trimmed(std::string_view s) {
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-    return std::string(s);
-}
+std::string trimmed(std::string_view s) { return std::string(svgTrimmed(s)); }
 
 std::string lowered(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -96,9 +91,9 @@ std::vector<std::string_view> classesOf(const SvgElement& e) {
     std::string_view s = *c;
     size_t i = 0;
     while (i < s.size()) {
-        while (i < s.size() && isBlank(s[i])) ++i;
+        while (i < s.size() && isSvgBlank(s[i])) ++i;
         const size_t begin = i;
-        while (i < s.size() && !isBlank(s[i])) ++i;
+        while (i < s.size() && !isSvgBlank(s[i])) ++i;
         if (i > begin) out.push_back(s.substr(begin, i - begin));
     }
     return out;

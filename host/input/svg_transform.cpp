@@ -16,24 +16,16 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 // The arguments of one transform function: numbers, each optionally
 // followed by CSS's px or deg.
 std::vector<double> arguments(std::string_view text, std::string_view whole) {
     std::vector<double> out;
     size_t pos = 0;
     for (;;) {
-        while (pos < text.size() && (isBlank(text[pos]) || text[pos] == ',')) ++pos;
+        while (pos < text.size() && (isSvgBlank(text[pos]) || text[pos] == ',')) ++pos;
         if (pos >= text.size()) return out;
         const std::optional<double> v = scanSvgNumber(text, pos);
-        if (!v) throw Error("cannot read transform " + quotedExcerpt(trimmed(whole)));
+        if (!v) throw Error("cannot read transform " + quotedExcerpt(svgTrimmed(whole)));
         for (std::string_view unit : {"px", "deg"}) {
             if (text.substr(pos, unit.size()) == unit) pos += unit.size();
         }
@@ -122,14 +114,14 @@ SvgMatrix parseSvgTransform(std::string_view text) {
     SvgMatrix m;
     size_t i = 0;
     for (;;) {
-        while (i < text.size() && (isBlank(text[i]) || text[i] == ',')) ++i;
-        if (i >= text.size() || trimmed(text.substr(i)) == "none") return m;
+        while (i < text.size() && (isSvgBlank(text[i]) || text[i] == ',')) ++i;
+        if (i >= text.size() || svgTrimmed(text.substr(i)) == "none") return m;
         const size_t open = text.find('(', i);
         const size_t close = text.find(')', i);
         if (open == std::string_view::npos || close == std::string_view::npos || close < open) {
-            throw Error("cannot read transform " + quotedExcerpt(trimmed(text)));
+            throw Error("cannot read transform " + quotedExcerpt(svgTrimmed(text)));
         }
-        const std::string_view name = trimmed(text.substr(i, open - i));
+        const std::string_view name = svgTrimmed(text.substr(i, open - i));
         m = m * oneTransform(name, arguments(text.substr(open + 1, close - open - 1), text));
         i = close + 1;
     }
