@@ -1,8 +1,12 @@
 #include "common/worker_pool.h"
 
 #include <deque>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
+
+#include "bevelhost/error.h"
 
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
 #include <pthread.h>
@@ -34,10 +38,17 @@ class WorkerPool {
             wake_.notify_one();
             return;
         }
+        // Started under the lock, so that a failure takes back the task
+        // before any worker can see it.
+        try {
+            std::thread([this] { work(); }).detach();
+        } catch (const std::system_error& e) {
+            tasks_.pop_back();
+            throw Error(std::string("cannot start a worker thread (") + e.what() +
+                        "); ask for fewer threads");
+        }
         ++threads_;
         ++free_;
-        hold.unlock();
-        std::thread([this] { work(); }).detach();
     }
 
     int threads() {
@@ -123,7 +134,13 @@ void TaskGroup::run(std::function<void()> task) {
         const std::lock_guard<std::mutex> hold(lock_);
         ++running_;
     }
-    thePool().submit({std::move(task), this});
+    try {
+        thePool().submit({std::move(task), this});
+    } catch (...) {
+        const std::lock_guard<std::mutex> hold(lock_);
+        --running_;
+        throw;
+    }
 }
 
 void TaskGroup::finished(std::exception_ptr failure) {

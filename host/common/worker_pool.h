@@ -23,7 +23,8 @@ class TaskGroup {
     TaskGroup(const TaskGroup&) = delete;
     TaskGroup& operator=(const TaskGroup&) = delete;
 
-    // Starts `task` on a worker.
+    // Starts `task` on a worker.  Throws Error, and starts nothing, where
+    // no thread can be started for it.
     void run(std::function<void()> task);
     // Returns when every task started is done, rethrowing the first
     // exception one of them threw.

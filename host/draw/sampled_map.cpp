@@ -288,6 +288,7 @@ struct SampledMap::Plan {
     SampleMask insideMask;
     std::optional<SampleMask> bandMask;
     std::optional<SampleMask> outlineMask;
+    bool bandOutsideOutline;
     int workers, slots;
     // One buffer per tile in flight, left uninitialised: each tile's
     // prepare writes all of it, on the worker that first touches its pages.
@@ -301,7 +302,7 @@ struct SampledMap::Plan {
     };
 
     Plan(const std::vector<Facet>& facets, const Shape& painted, const Shape* band,
-         const Shape* outline, int w, int h, int s, int st, Light l)
+         const Shape* outline, int w, int h, int s, int st, Light l, bool outsideOutline)
         : width(w),
           height(h),
           samples(s),
@@ -319,7 +320,8 @@ struct SampledMap::Plan {
                                [&](size_t i) {
                                    return std::pair<int64_t, int64_t>{all[i].yMin, all[i].yMax};
                                })),
-          insideMask(painted, s, bufferHeight, strips) {
+          insideMask(painted, s, bufferHeight, strips),
+          bandOutsideOutline(outsideOutline && !band && outline) {
         if (band) bandMask.emplace(*band, s, bufferHeight, strips);
         if (outline) outlineMask.emplace(*outline, s, bufferHeight, strips);
         const bool large = int64_t{w} * h * s * s >= kThreadedSamples;
@@ -358,6 +360,12 @@ struct SampledMap::Plan {
                                   p.columns * samples,
                                   bufferWidth,
                                   map};
+        if (bandOutsideOutline) {
+            insideMask.mark(window, {.flags = kInsideFlag, .open = false, .clear = true});
+            outlineMask->mark(window, {.flags = kOutlineFlag, .open = false, .clear = false});
+            openOutsideOutline(window);
+            return;
+        }
         if (bandMask) {
             insideMask.mark(window, {.flags = kInsideFlag, .open = false, .clear = true});
             bandMask->mark(window, {.flags = kOpenFlag, .open = true, .clear = false});
@@ -367,6 +375,18 @@ struct SampledMap::Plan {
         }
         if (outlineMask) {
             outlineMask->mark(window, {.flags = kOutlineFlag, .open = false, .clear = false});
+        }
+    }
+
+    // The samples inside the painted region and outside the outline open.
+    static void openOutsideOutline(const SampleWindow& window) {
+        for (int r = 0; r < window.rows; ++r) {
+            uint8_t* px = window.map + static_cast<size_t>(r) * window.stride * kBytesPerPixel;
+            for (int i = 0; i < window.columns; ++i, px += kBytesPerPixel) {
+                if (px[2] != kInsideFlag) continue;
+                px[0] = px[1] = 0xFF;
+                px[2] |= kOpenFlag;
+            }
         }
     }
 
@@ -401,13 +421,13 @@ struct SampledMap::Plan {
 
 SampledMap::SampledMap(const std::vector<Facet>& facets, const Shape& painted, const Shape* band,
                        const Shape* outline, int width, int height, int samples, int style,
-                       Light light) {
+                       Light light, bool bandOutsideOutline) {
     if (samples < 1 || samples > kMaxSamples) {
         throw Error("samples per pixel must be 1 to " + std::to_string(kMaxSamples));
     }
     if (width < 1 || height < 1) throw Error("a sampled map needs at least one pixel");
     plan_ = std::make_unique<Plan>(facets, painted, band, outline, width, height, samples, style,
-                                   light);
+                                   light, bandOutsideOutline);
 }
 
 SampledMap::~SampledMap() = default;

@@ -60,12 +60,15 @@ using TileVisitor = std::function<void(const SampleTile&)>;
 // start at position 0 as in blankMap.  With an `outline` (the shape itself,
 // where the band reaches outside it) the samples inside it are marked (see
 // SampleTile::outlineMarked).  At one sample the tiles hold exactly
-// the bytes of renderBevelMap.  The shapes must outlive the object.  Throws
+// the bytes of renderBevelMap.  With `bandOutsideOutline` and no `band`, the
+// samples open are those inside `painted` and outside `outline` (which must
+// be given).  The shapes must outlive the object.  Throws
 // Error for a shape out of range or a facet too large to supersample.
 class SampledMap {
   public:
     SampledMap(const std::vector<Facet>& facets, const Shape& painted, const Shape* band,
-               const Shape* outline, int width, int height, int samples, int style, Light light);
+               const Shape* outline, int width, int height, int samples, int style, Light light,
+               bool bandOutsideOutline = false);
     ~SampledMap();
     SampledMap(const SampledMap&) = delete;
     SampledMap& operator=(const SampledMap&) = delete;

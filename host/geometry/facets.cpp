@@ -388,9 +388,16 @@ Contour fanOutline(const std::vector<Facet>& facets, size_t first, size_t end) {
 // The shape with the area of every facet added, within `box`: a miter or a
 // wide band may reach far beyond the canvas, and there its long edges would
 // only cost the union time.
-Shape grownBy(const std::vector<Contour>& boundary, const std::vector<Facet>& facets,
-              const Bounds& box) {
-    if (facets.empty()) return Shape{boundary, FillRule::NonZero};
+struct GrownArea {
+    Shape shape;
+    // Whether `shape` is resolved; if not, it is the boundary with every
+    // polygon turned to run positive, whose nonzero area is the same union.
+    bool united;
+};
+
+GrownArea grownBy(const std::vector<Contour>& boundary, const std::vector<Facet>& facets,
+                  const Bounds& box) {
+    if (facets.empty()) return {Shape{boundary, FillRule::NonZero}, true};
     std::vector<Contour> polygons;
     polygons.reserve(facets.size());
     for (size_t i = 0; i < facets.size();) {
@@ -405,8 +412,18 @@ Shape grownBy(const std::vector<Contour>& boundary, const std::vector<Facet>& fa
         if (p.size() >= 3) polygons.push_back(std::move(p));
         i = end;
     }
-    requireUnionWork(polygons);
-    return Shape{unitedArea(boundary, polygons), FillRule::NonZero};
+    if (unitesCheaply(polygons)) {
+        return {Shape{unitedArea(boundary, polygons), FillRule::NonZero}, true};
+    }
+    // Thousands of long facets piled over every place (a wide band along
+    // fine teeth): the drawing's own scan of the nonzero rule finds the same
+    // area in time linear in the edges it crosses.
+    Shape piled{boundary, FillRule::NonZero};
+    for (Contour& p : polygons) {
+        if (signedArea(p) < 0.0) std::reverse(p.begin(), p.end());
+        piled.contours.push_back(std::move(p));
+    }
+    return {std::move(piled), false};
 }
 
 }  // namespace
@@ -435,14 +452,18 @@ BandRegions regionsAlong(const std::vector<Contour>& boundary, const BandOptions
     requireCanvas(width, height);
     requireBandOptions(options);
     const std::vector<Facet> outside = outsideFacets(options, boundary, maxFacets(width, height));
-    BandRegions r{grownBy(boundary, outside, canvasBox(width, height)), std::nullopt};
-    if (options.placement == BandPlacement::Outer) {
-        // The painted region less the shape: the shape's boundary walked
-        // backward winds -1 around its inside.
-        Shape ring = r.painted;
-        for (Contour& c : reversedAll(boundary)) ring.contours.push_back(std::move(c));
-        r.band = Shape{filledBoundary(ring), FillRule::NonZero};
+    GrownArea grown = grownBy(boundary, outside, canvasBox(width, height));
+    BandRegions r{std::move(grown.shape), std::nullopt, false};
+    if (options.placement != BandPlacement::Outer) return r;
+    if (!grown.united) {
+        r.bandOutsideShape = true;
+        return r;
     }
+    // The painted region less the shape: the shape's boundary walked
+    // backward winds -1 around its inside.
+    Shape ring = r.painted;
+    for (Contour& c : reversedAll(boundary)) ring.contours.push_back(std::move(c));
+    r.band = Shape{filledBoundary(ring), FillRule::NonZero};
     return r;
 }
 

@@ -4,9 +4,6 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "bevelhost/error.h"
-#include "bevelhost/numbers.h"
-
 namespace bevelhost {
 
 namespace {
@@ -58,12 +55,8 @@ std::uint64_t unionWork(const std::vector<Contour>& polygons, std::uint64_t cap)
     return work;
 }
 
-void requireUnionWork(const std::vector<Contour>& polygons) {
-    if (unionWork(polygons, kMaxUnionWork) > kMaxUnionWork) {
-        throw BandError("the band's facets overlap too much to unite (more than " +
-                        shortNumber(static_cast<double>(kMaxUnionWork)) +
-                        " steps of overlap for the union)");
-    }
+bool unitesCheaply(const std::vector<Contour>& polygons) {
+    return unionWork(polygons, kMaxUnionWork) <= kMaxUnionWork;
 }
 
 }  // namespace bevelhost

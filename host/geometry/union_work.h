@@ -16,16 +16,16 @@ namespace bevelhost {
 // square of the polygons whose bounds reach into the cell.
 inline constexpr double kUnionCellPixels = 4.0;
 
-// The most union work allowed, under a minute like the other work limits:
-// on the build machine a gear of 4 000 teeth between radii 200 and 195 with
-// a band 150 wide outside it measures 1.03e9 and unites in 27 s; 1 000 teeth
-// measure 6.9e7 (1.1 s), 8 000 teeth 4.0e9 (refused).
-inline constexpr std::uint64_t kMaxUnionWork = std::uint64_t{1} << 30;
+// The most union work done by the polygon library, a second or two: on the
+// build machine a gear of 1 000 teeth between radii 200 and 195 with a band
+// 150 wide outside it measures 6.9e7 and unites in 1.1 s, 4 000 teeth
+// measure 1.03e9 (27 s).  Above it the area is left to the nonzero rule.
+inline constexpr std::uint64_t kMaxUnionWork = std::uint64_t{1} << 27;
 
 // The work measure above, counted no further than `cap`.
 std::uint64_t unionWork(const std::vector<Contour>& polygons, std::uint64_t cap);
 
-// Throws BandError when the work exceeds kMaxUnionWork.
-void requireUnionWork(const std::vector<Contour>& polygons);
+// Whether the work is within kMaxUnionWork.
+bool unitesCheaply(const std::vector<Contour>& polygons);
 
 }  // namespace bevelhost

@@ -82,6 +82,7 @@ PreparedShape prepareShape(const Shape& shape, int width, int height, const Band
         BandRegions regions = regionsAlong(boundary, band, width, height);
         p.painted = std::move(regions.painted);
         p.band = std::move(regions.band);
+        p.bandOutsideOutline = regions.bandOutsideShape;
         p.outline = shape;
     }
     return p;
@@ -95,7 +96,7 @@ void drawPictureRows(const PreparedShape& p, const RenderSettings& settings,
                             settings.depthPercent / 100.0, settings.gloss);
     SampledMap map(p.facets, p.painted, p.band ? &*p.band : nullptr,
                    p.outline ? &*p.outline : nullptr, p.width, p.height, settings.samples,
-                   settings.style, settings.light);
+                   settings.style, settings.light, p.bandOutsideOutline);
     const int batch = stripsPerBatch(map, p.width, p.height);
     PictureStream stream(p.width, p.height, p.painted, settings.colours, settings.softenPixels,
                          settings.background, sink, batch * map.stripRows(), p.outline.has_value());
@@ -117,7 +118,11 @@ Image drawPicture(const PreparedShape& p, const RenderSettings& settings,
 }
 
 void drawMapRows(const PreparedShape& p, int style, Light light, const MapSink& sink) {
-    SampledMap map(p.facets, openRegion(p), nullptr, nullptr, p.width, p.height, 1, style, light);
+    // Where the band's region is told sample by sample, the samples need
+    // the outline's marks.
+    const Shape* outline = p.bandOutsideOutline ? &*p.outline : nullptr;
+    SampledMap map(p.facets, openRegion(p), nullptr, outline, p.width, p.height, 1, style, light,
+                   p.bandOutsideOutline);
     const int batch = stripsPerBatch(map, p.width, p.height);
     std::vector<uint16_t> positions;
     std::vector<uint8_t> intensities;
@@ -140,7 +145,27 @@ void drawMapRows(const PreparedShape& p, int style, Light light, const MapSink& 
     }
 }
 
+namespace {
+
+// The map as drawMapRows hands it on, whole: its bytes are those of
+// renderBevelMap (the library leaves byte 2 at zero).
+BevelMap mapOfRows(const PreparedShape& p, int style, Light light) {
+    BevelMap map{p.width, p.height, std::vector<uint8_t>(size_t(p.width) * p.height * 4)};
+    drawMapRows(p, style, light, [&](const MapRows& rows) {
+        for (size_t i = 0; i < size_t(rows.width) * rows.rows; ++i) {
+            uint8_t* px = &map.bytes[(size_t(rows.firstRow) * rows.width + i) * 4];
+            px[0] = static_cast<uint8_t>(rows.positions[i] & 0xFF);
+            px[1] = static_cast<uint8_t>(rows.positions[i] >> 8);
+            px[3] = rows.intensities[i];
+        }
+    });
+    return map;
+}
+
+}  // namespace
+
 BevelMap drawMap(const PreparedShape& p, int style, Light light) {
+    if (p.bandOutsideOutline) return mapOfRows(p, style, light);
     return renderBevelMap(p.facets, computeCoverage(openRegion(p), p.width, p.height), style,
                           light);
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -631,6 +632,17 @@ std::string zigzagPath(int count, double pitch, double depth) {
     return d + " L " + std::to_string(count * pitch) + " 40 L 0 40 Z";
 }
 
+// A gear of `teeth` teeth between two radii, as a shape file.
+std::string gearContours(int teeth, double outer, double inner) {
+    std::string points;
+    for (int i = 0; i < 2 * teeth; ++i) {
+        const double r = i % 2 ? inner : outer, a = i * 3.14159265358979 / teeth;
+        points += (i ? "," : "") + std::string("[") + std::to_string(400 + r * std::cos(a)) + "," +
+                  std::to_string(400 + r * std::sin(a)) + "]";
+    }
+    return R"({"contours":[[)" + points + "]]}";
+}
+
 // `count` curves whose control points lie far outside any canvas.
 std::string farCurves(int count, const std::string& control) {
     std::string d = "M 0 0";
@@ -683,6 +695,7 @@ TEST_F(Cli, HostileInputsGiveOneClearAnswer) {
           R"({"canvas":[64,48],"contours":[")" + zigzagPath(2000, 0.05, 2) + R"("]})");
     write("at-the-edge.json",
           R"({"canvas":[16384,16],"contours":[[[16370,2],[16380,2],[16380,12],[16370,12]]]})");
+    write("gear.json", gearContours(8000, 200, 195));
     write("digits.json", R"({"contours":[[[)" + digits300 + R"(,0],[1,0],[0,1]]]})");
     write("digits-path.json", R"({"contours":["M )" + digits300 + R"( 0 L 1 0 L 0 1 Z"]})");
     write("long-string.json", R"({"contours":[")" + std::string(size_t{60} << 20, 'M'));
@@ -729,6 +742,10 @@ TEST_F(Cli, HostileInputsGiveOneClearAnswer) {
          2,
          "--band too large for the shape: the band's inner line leaves the fixed-point range: "
          "coordinate 32370 lies beyond"},
+        // A wide band over fine teeth piles thousands of facets over every
+        // place: drawn without uniting them.
+        {{"--shape", shape("gear.json"), "--placement", "outer", "--band", "150"}, 0, ""},
+        {{"--shape", shape("gear.json"), "--placement", "emboss", "--band", "150"}, 0, ""},
         // Cleaning removes a spike and the zero-length segment it leaves.
         {{"--shape", shape("spike.json")}, 0, "", "spike-free.json"},
         {{"--shape", shape("out-and-back.json")}, 0, "", "out-and-back-free.json"},
@@ -817,9 +834,10 @@ TEST_F(Cli, HostileInputsGiveOneClearAnswer) {
             continue;
         }
         const std::vector<uint8_t> drawn = pixelsOf(png);
+        EXPECT_FALSE(drawn.empty()) << cmd;
+        if (c.sameAsShape.empty()) continue;  // a picture is the answer
         const std::string want = path("want.png").string();
         ASSERT_EQ(run({"--shape", shape(c.sameAsShape), "-o", want}).exitCode, 0) << c.sameAsShape;
-        EXPECT_FALSE(drawn.empty()) << cmd;
         EXPECT_TRUE(drawn == pixelsOf(want)) << cmd << " differs from " << c.sameAsShape;
         fs::remove(png);
         fs::remove(want);

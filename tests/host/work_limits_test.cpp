@@ -226,24 +226,31 @@ TEST(UnionWork, CountsPolygonsPiledInOneCell) {
 }
 
 // A wide band outside a gear of many fine teeth piles thousands of long
-// facets over every place: refused in well under a second, before any union,
-// where the union would run for minutes.  The same gear inside is drawn.
-TEST(UnionWork, AWideBandOverFineTeethIsRefusedBeforeTheUnion) {
-    Contour gear;
-    for (int i = 0; i < 16000; ++i) {
-        const double r = i % 2 ? 195.0 : 200.0, a = i * 3.14159265358979 / 8000;
-        gear.push_back({250 + r * std::cos(a), 250 + r * std::sin(a)});
-    }
+// facets over every place, where uniting them would run for minutes: the
+// painted region is left to the nonzero rule over the shape and the facets,
+// and an outer band's region to the samples.  The same gear with 50 teeth
+// is united.
+TEST(UnionWork, AWideBandOverFineTeethIsLeftToTheFillRule) {
+    const auto gear = [](int teeth) {
+        Contour c;
+        for (int i = 0; i < 2 * teeth; ++i) {
+            const double r = i % 2 ? 195.0 : 200.0, a = i * 3.14159265358979 / teeth;
+            c.push_back({250 + r * std::cos(a), 250 + r * std::sin(a)});
+        }
+        return Shape{{c}};
+    };
     bevelhost::BandOptions band{150.0, false};
     for (auto placement : {bevelhost::BandPlacement::Outer, bevelhost::BandPlacement::Emboss}) {
         band.placement = placement;
-        try {
-            (void)bevelhost::bandRegions(Shape{{gear}}, band, 800, 800);
-            ADD_FAILURE() << "no error";
-        } catch (const bevelhost::BandError& e) {
-            EXPECT_NE(std::string(e.what()).find("overlap too much to unite"), std::string::npos)
-                << e.what();
-        }
+        const bool outer = placement == bevelhost::BandPlacement::Outer;
+        const bevelhost::BandRegions fine = bevelhost::bandRegions(gear(8000), band, 800, 800);
+        EXPECT_GT(fine.painted.contours.size(), 16000u);  // the boundary and every facet
+        EXPECT_FALSE(fine.band.has_value());
+        EXPECT_EQ(fine.bandOutsideShape, outer);
+        const bevelhost::BandRegions coarse = bevelhost::bandRegions(gear(50), band, 800, 800);
+        EXPECT_LT(coarse.painted.contours.size(), 10u);
+        EXPECT_EQ(coarse.band.has_value(), outer);
+        EXPECT_FALSE(coarse.bandOutsideShape);
     }
 }
 

@@ -68,17 +68,22 @@ std::vector<Facet> buildBandFacets(const Shape& shape, const BandOptions& option
 
 // The area the finished picture on a width x height canvas covers: the
 // shape, grown by the part of the band that lies outside it (cut off a
-// pixel beyond the canvas).  Resolved, for the nonzero rule.  Throws as
+// pixel beyond the canvas), for the nonzero rule.  Resolved, except where
+// the facets pile up too thickly to unite in a second or two: then it is the
+// shape's boundary and every facet turned to run positive.  Throws as
 // buildBandFacets does with the canvas's facet limit, and Error for a canvas
 // that requireCanvas refuses.
 Shape paintedRegion(const Shape& shape, const BandOptions& options, int width, int height);
 
 // The painted region, and the part of it whose pixels the facets may take
 // where that is not all of it: for an outer band, the painted region less
-// the shape, whose face stays untouched.  One pass for both.
+// the shape, whose face stays untouched.  One pass for both.  Where the
+// painted region is left unresolved, an outer band's region is not worked
+// out either: bandOutsideShape says it is the painted region less the shape.
 struct BandRegions {
     Shape painted;
     std::optional<Shape> band;
+    bool bandOutsideShape = false;
 };
 BandRegions bandRegions(const Shape& shape, const BandOptions& options, int width, int height);
 

@@ -68,6 +68,9 @@ struct PreparedShape {
     // The shape itself where the band reaches outside it: there the band
     // shows only the light over the backdrop.
     std::optional<Shape> outline;
+    // With no `band`: whether the band's region is `painted` less `outline`,
+    // told sample by sample (see BandRegions::bandOutsideShape).
+    bool bandOutsideOutline = false;
 };
 
 // The shape in canvas coordinates on a width x height canvas.  Throws Error.
