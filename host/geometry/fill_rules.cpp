@@ -341,7 +341,7 @@ std::vector<Contour> unionOf(const std::vector<Contour>& contours) {
 // polygons drop out early.
 constexpr size_t kPolygonsPerRun = 4;
 
-std::vector<Contour> unitedRuns(std::vector<std::vector<Contour>> areas) {
+std::vector<Contour> unitedRuns(std::vector<std::vector<Contour>>&& areas) {
     while (areas.size() > 1) {
         std::vector<std::vector<Contour>> merged((areas.size() + 1) / 2);
         for (size_t i = 0; i < areas.size(); i += 2) {
@@ -391,6 +391,10 @@ std::vector<Contour> unitedArea(const std::vector<Contour>& boundary,
         areas.push_back(unionOf(run));
     }
     areas.push_back(boundary);
+    return unitedRuns(std::move(areas));
+}
+
+std::vector<Contour> unitedAreas(std::vector<std::vector<Contour>> areas) {
     return unitedRuns(std::move(areas));
 }
 

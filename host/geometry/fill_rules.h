@@ -30,4 +30,9 @@ std::vector<Contour> filledBoundaryResolvingCrossings(const Shape& shape);
 std::vector<Contour> unitedArea(const std::vector<Contour>& boundary,
                                 const std::vector<Contour>& polygons);
 
+// The union of areas that each fill, under the nonzero rule, with winding
+// never below 0 (resolved, or turned by orientForUnion), united two at a
+// time in their order.  A single area is returned as it is.
+std::vector<Contour> unitedAreas(std::vector<std::vector<Contour>> areas);
+
 }  // namespace bevelhost

@@ -18,6 +18,7 @@
 #include "geometry/area_intersection.h"
 #include "geometry/contour_crossings.h"
 #include "geometry/fill_rules.h"
+#include "geometry/painted_parts.h"
 #include "geometry/union_orientation.h"
 #include "input/svg_expanded_size.h"
 #include "input/svg_names.h"
@@ -135,7 +136,7 @@ class Reader {
         if (sheet_.rulesLeftOut() > 0) notes_.unread("<style> rules beyond simple selectors");
     }
 
-    Shape takeShape() { return std::move(shape_); }
+    Shape takeShape() { return Shape{shape_.take(), FillRule::NonZero}; }
     const SvgNotes& notes() const { return notes_; }
 
   private:
@@ -243,17 +244,15 @@ class Reader {
 
     template <class Draw>
     std::vector<Contour> drawnInto(const Draw& drawing) {
-        Shape local;
-        Shape* outer = sink_;
+        PaintedParts local;
+        PaintedParts* outer = sink_;
         sink_ = &local;
         drawing();
         sink_ = outer;
-        return std::move(local.contours);
+        return local.take();
     }
 
-    void addArea(std::vector<Contour> area) {
-        for (Contour& c : area) sink_->contours.push_back(std::move(c));
-    }
+    void addArea(std::vector<Contour> area) { sink_->add(std::move(area)); }
 
     // The <clipPath> that clip-path names, or nullptr (with a warning for a
     // reference that names none: drawn unclipped, as browsers do).
@@ -726,10 +725,10 @@ class Reader {
     std::vector<const SvgElement*> drawing_;
     size_t drawn_ = 0;
     size_t points_ = 0;  // in the outlines so far, for kMaxShapePoints
-    Shape shape_;
+    PaintedParts shape_;
     SvgNotes notes_;
-    Shape* sink_ = &shape_;  // where outlines go: the shape, or a part to be clipped
-    bool clipping_ = false;  // inside a <clipPath>: shapes count whatever their fill
+    PaintedParts* sink_ = &shape_;  // where outlines go: the shape, or a part to be clipped
+    bool clipping_ = false;         // inside a <clipPath>: shapes count whatever their fill
     int clipDepth_ = 0;
     size_t clipWork_ = 0;  // points through the polygon library for clips, for kMaxClipWork
     // Regions of clips in user space, by clip and the map onto the canvas.

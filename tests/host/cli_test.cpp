@@ -643,6 +643,11 @@ std::string gearContours(int teeth, double outer, double inner) {
     return R"({"contours":[[)" + points + "]]}";
 }
 
+std::string svgOf(const std::string& elements) {
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="400">)" + elements +
+           "</svg>";
+}
+
 // `count` curves whose control points lie far outside any canvas.
 std::string farCurves(int count, const std::string& control) {
     std::string d = "M 0 0";
@@ -696,6 +701,21 @@ TEST_F(Cli, HostileInputsGiveOneClearAnswer) {
     write("at-the-edge.json",
           R"({"canvas":[16384,16],"contours":[[[16370,2],[16380,2],[16380,12],[16370,12]]]})");
     write("gear.json", gearContours(8000, 200, 195));
+    const std::string square = R"(<rect x="10" y="10" width="60" height="40"/>)";
+    write("one-square.svg", svgOf(square));
+    std::string squares, scattered;
+    for (int i = 0; i < 40000; ++i) squares += square;
+    write("piled-squares.svg", svgOf(squares));
+    for (uint32_t i = 0, r = 1; i < 20000; ++i) {
+        const auto next = [&r](int below) {
+            return static_cast<int>(((r = r * 1103515245u + 12345u) >> 8 & 0xFFFFu) %
+                                    static_cast<uint32_t>(below));
+        };
+        scattered += "<rect x='" + std::to_string(next(350)) + "' y='" + std::to_string(next(350)) +
+                     "' width='" + std::to_string(1 + next(50)) + "' height='" +
+                     std::to_string(1 + next(50)) + "'/>";
+    }
+    write("scattered-rects.svg", svgOf(scattered));
     write("digits.json", R"({"contours":[[[)" + digits300 + R"(,0],[1,0],[0,1]]]})");
     write("digits-path.json", R"({"contours":["M )" + digits300 + R"( 0 L 1 0 L 0 1 Z"]})");
     write("long-string.json", R"({"contours":[")" + std::string(size_t{60} << 20, 'M'));
@@ -746,6 +766,9 @@ TEST_F(Cli, HostileInputsGiveOneClearAnswer) {
         // place: drawn without uniting them.
         {{"--shape", shape("gear.json"), "--placement", "outer", "--band", "150"}, 0, ""},
         {{"--shape", shape("gear.json"), "--placement", "emboss", "--band", "150"}, 0, ""},
+        // Elements piled over each other are united two at a time.
+        {{"--shape", shape("piled-squares.svg")}, 0, "", "one-square.svg"},
+        {{"--shape", shape("scattered-rects.svg")}, 0, ""},
         // Cleaning removes a spike and the zero-length segment it leaves.
         {{"--shape", shape("spike.json")}, 0, "", "spike-free.json"},
         {{"--shape", shape("out-and-back.json")}, 0, "", "out-and-back-free.json"},

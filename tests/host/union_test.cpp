@@ -1,12 +1,15 @@
 // Painted parts put together as one shape: orientForUnion turns each part's
 // contours so that the nonzero rule fills what the part's own rule fills,
-// and unitedArea adds polygons to a filled boundary, whichever way they run.
+// and unitedArea adds polygons to a filled boundary, whichever way they run;
+// PaintedParts unites many parts piled up.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "geometry/fill_rules.h"
+#include "geometry/painted_parts.h"
 #include "geometry/union_orientation.h"
 #include "host_support.h"
 
@@ -211,3 +214,42 @@ TEST(OrientForUnion, PartsPutTogetherFillTheirUnion) {
 }
 
 }  // namespace
+
+// Many parts piled up are united two at a time: the same area as the one
+// sweep over all of them, with a hole among them kept; a few parts, or
+// parts apart, come back as they were given.
+TEST(PaintedParts, ManyPilesUniteToTheAreaOfOneSweep) {
+    const auto take = [](const std::vector<std::vector<Contour>>& parts) {
+        bevelhost::PaintedParts gathered;
+        for (const auto& part : parts) gathered.add(part);
+        return gathered.take();
+    };
+    std::vector<std::vector<Contour>> piled;
+    std::vector<Contour> all;
+    for (int i = 0; i < 300; ++i) {
+        // A ring of squares around (50, 50), each repeated, over and over.
+        const double a = i * 0.37;
+        Shape part{{rectangle(40 + 30 * std::cos(a), 40 + 30 * std::sin(a), 20, 20)}};
+        bevelhost::orientForUnion(part);
+        piled.push_back(part.contours);
+        all.insert(all.end(), part.contours.begin(), part.contours.end());
+    }
+    const std::vector<Contour> united = take(piled);
+    const std::vector<Contour> swept = bevelhost::filledBoundary(Shape{all, FillRule::NonZero});
+    EXPECT_NEAR(areaOf(united), areaOf(swept), 1e-6);
+    EXPECT_EQ(united.size(), swept.size());  // the ring and its hole
+    EXPECT_FALSE(filledByNonZero(united, {60, 60}));
+    EXPECT_TRUE(filledByNonZero(united, {50, 85}));
+
+    const std::vector<std::vector<Contour>> few(piled.begin(), piled.begin() + 8);
+    const std::vector<Contour> given = take(few);
+    ASSERT_EQ(given.size(), 8u);
+    ASSERT_EQ(given[3].size(), few[3][0].size());
+    for (size_t i = 0; i < given[3].size(); ++i) {
+        EXPECT_EQ(given[3][i].x, few[3][0][i].x);
+        EXPECT_EQ(given[3][i].y, few[3][0][i].y);
+    }
+    std::vector<std::vector<Contour>> apart;
+    for (int i = 0; i < 300; ++i) apart.push_back({rectangle(i * 3.0, 0, 2, 2)});
+    EXPECT_EQ(take(apart).size(), 300u);
+}
