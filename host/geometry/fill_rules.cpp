@@ -6,12 +6,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
 
 #include "bevelhost/error.h"
 #include "bevelhost/numbers.h"
+#include "geometry/contour_crossings.h"
 #include "geometry/fixed_point.h"
 #include "geometry/uncrossed_contours.h"
 
@@ -356,6 +358,26 @@ std::vector<Contour> unitedRuns(std::vector<std::vector<Contour>>&& areas) {
     return areas.empty() ? std::vector<Contour>{} : std::move(areas.front());
 }
 
+// Many simple contours that all run the same way wind never below 0 (or
+// never above), so their nonzero area is their union: worked out two at a
+// time instead of by one sweep.
+std::optional<std::vector<Contour>> unitedSameWay(const Shape& shape) {
+    if (shape.fillRule != FillRule::NonZero || shape.contours.size() <= kAreasForOneSweep) {
+        return std::nullopt;
+    }
+    const bool positive = signedArea(shape.contours.front()) > 0.0;
+    std::vector<std::vector<Contour>> areas;
+    areas.reserve(shape.contours.size());
+    for (const Contour& c : shape.contours) {
+        const double area = signedArea(c);
+        if (!(positive ? area > 0.0 : area < 0.0)) return std::nullopt;
+        areas.push_back({c});
+        if (contoursMayCross(areas.back())) return std::nullopt;
+        if (!positive) std::reverse(areas.back()[0].begin(), areas.back()[0].end());
+    }
+    return unitedAreas(std::move(areas));
+}
+
 }  // namespace
 
 std::vector<Contour> filledBoundary(const Shape& shape) {
@@ -366,6 +388,7 @@ std::vector<Contour> filledBoundary(const Shape& shape) {
     if (const auto windings = uncrossedWindings(distinct)) {
         return uncrossedBoundary(distinct, *windings, shape.fillRule);
     }
+    if (auto united = unitedSameWay(shape)) return std::move(*united);
     Sweep sweep;
     addGridContours(sweep, grid, shape.fillRule);
     return resolved(sweep);

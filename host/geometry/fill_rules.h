@@ -3,12 +3,18 @@
 // come out right under either fill rule.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "bevelhost/geometry.h"
 #include "geometry/fill_grid.h"
 
 namespace bevelhost {
+
+// More areas than this that cross are united two at a time: 40 000 small
+// squares in one place took 49 s in one sweep, 20 000 scattered rectangles
+// 77 s and 4 GB.
+inline constexpr size_t kAreasForOneSweep = 64;
 
 // The boundary of the area that the fill rule fills: outer contours run with
 // positive signed area and holes with negative, so the filled side of every
@@ -17,6 +23,9 @@ namespace bevelhost {
 // a non-finite coordinate or one beyond kMaxCoordinate ("shape too large").
 // Contours that neither cross nor touch are resolved by one sweep in time
 // O(n log n); the polygon library's intersection pass runs only where they do.
+// The pass costs the square of the edges that lie side by side, so more than
+// kAreasForOneSweep simple contours that all run the same way (under the
+// nonzero rule their union) are united two at a time (see unitedAreas).
 std::vector<Contour> filledBoundary(const Shape& shape);
 
 // The same, always through the polygon library's intersection pass: what

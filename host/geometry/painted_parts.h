@@ -3,21 +3,16 @@
 //
 // The fill rules' one sweep over all of them costs the square of the edges
 // that lie side by side, and parts piled over each other put every edge
-// beside thousands (40 000 small squares in one place took 49 s, 20 000
-// scattered rectangles 77 s and 4 GB).  So many parts that may cross are
-// united here two at a time, each union keeping only its outline; a few,
-// or parts apart, go on as they are, for the fill rules to resolve.
+// beside thousands.  So more than kAreasForOneSweep parts that may cross
+// are united here two at a time, each union keeping only its outline; a
+// few, or parts apart, go on as they are, for the fill rules to resolve.
 #pragma once
 
-#include <cstddef>
 #include <vector>
 
 #include "bevelhost/geometry.h"
 
 namespace bevelhost {
-
-// More parts than this that may cross are united as they are taken.
-inline constexpr size_t kPartsForOneSweep = 64;
 
 class PaintedParts {
   public:

@@ -253,3 +253,27 @@ TEST(PaintedParts, ManyPilesUniteToTheAreaOfOneSweep) {
     for (int i = 0; i < 300; ++i) apart.push_back({rectangle(i * 3.0, 0, 2, 2)});
     EXPECT_EQ(take(apart).size(), 300u);
 }
+
+// Under the nonzero rule many simple contours that all run the same way
+// fill their union, united two at a time: the area of the one sweep.  One
+// contour running the other way, and the sweep decides alone.
+TEST(FilledBoundary, ManyContoursRunningOneWayFillTheAreaOfOneSweep) {
+    for (const bool backward : {false, true}) {
+        Shape ring{{}, FillRule::NonZero};
+        for (int i = 0; i < 300; ++i) {
+            const double a = i * 0.37;
+            Contour c = rectangle(40 + 30 * std::cos(a), 40 + 30 * std::sin(a), 20, 20);
+            ring.contours.push_back(backward ? reversed(c) : c);
+        }
+        const std::vector<Contour> united = bevelhost::filledBoundary(ring);
+        const std::vector<Contour> swept = bevelhost::filledBoundaryResolvingCrossings(ring);
+        EXPECT_NEAR(areaOf(united), areaOf(swept), 1e-6) << backward;
+        EXPECT_EQ(united.size(), 2u) << backward;  // the ring and its hole
+    }
+    Shape holed{{}, FillRule::NonZero};
+    for (int i = 0; i < 300; ++i) holed.contours.push_back(rectangle(i * 0.5, 0, 20, 20));
+    holed.contours.push_back(reversed(rectangle(5, 5, 4, 4)));
+    const std::vector<Contour> swept = bevelhost::filledBoundaryResolvingCrossings(holed);
+    EXPECT_EQ(bevelhost::filledBoundary(holed).size(), swept.size());
+    EXPECT_NEAR(areaOf(bevelhost::filledBoundary(holed)), areaOf(swept), 1e-9);
+}
