@@ -1,7 +1,8 @@
 // The fill rules (and the nesting of an even-odd part) on the classes of
 // outline that once took time superlinear in their points: zigzags, gears,
 // many near-parallel edges, many small contours, spirals, rows of glyph-like
-// rings.  Each class runs from 2^10 to 2^20 points; the complexity fit
+// rings, squares piled over each other; and a wide band's regions outside
+// a gear.  Each class runs from 2^10 to 2^20 points; the complexity fit
 // printed after each class says how the time grows (O(N lg N) or better is
 // the aim).
 //   build/default/bench/geometry_complexity_bench
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "bevelhost/facets.h"
 #include "bevelhost/geometry.h"
 #include "geometry/fill_rules.h"
 #include "geometry/union_orientation.h"
@@ -97,10 +99,37 @@ Shape glyphRows(int64_t n) {
     return s;
 }
 
+// Squares 6 pixels across scattered over each other, 4 points each: every
+// edge crosses many others.
+Shape piledSquares(int64_t n) {
+    Shape s{{}, FillRule::NonZero};
+    const double side = 2.0 * std::sqrt(static_cast<double>(n));  // about 9 squares over a place
+    uint32_t r = 1;
+    const auto next = [&r](double below) {
+        r = r * 1103515245u + 12345u;
+        return below * ((r >> 8) & 0xFFFFu) / 65536.0;
+    };
+    for (int64_t k = 0; k < n / 4; ++k) {
+        const double x = next(side), y = next(side);
+        s.contours.push_back({{x, y}, {x + 6.0, y}, {x + 6.0, y + 6.0}, {x, y + 6.0}});
+    }
+    return s;
+}
+
 template <Shape (*Make)(int64_t)>
 void BM_FilledBoundary(benchmark::State& state) {
     const Shape shape = Make(state.range(0));
     for (auto _ : state) benchmark::DoNotOptimize(bevelhost::filledBoundary(shape));
+    state.SetComplexityN(state.range(0));
+}
+
+// A band 150 wide outside the gear: its facets piled over every place, the
+// painted region and the band's found for an 800 x 800 canvas.
+void BM_OuterBandOverGear(benchmark::State& state) {
+    const Shape shape = gear(state.range(0));
+    bevelhost::BandOptions band{150.0, false};
+    band.placement = bevelhost::BandPlacement::Outer;
+    for (auto _ : state) benchmark::DoNotOptimize(bevelhost::bandRegions(shape, band, 800, 800));
     state.SetComplexityN(state.range(0));
 }
 
@@ -140,6 +169,8 @@ BEVEL_COMPLEXITY(BM_FilledBoundary<nearParallel>)->Name("NearParallel");
 BEVEL_COMPLEXITY(BM_FilledBoundary<smallSquares>)->Name("SmallSquares");
 BEVEL_COMPLEXITY(BM_FilledBoundary<spiral>)->Name("Spiral");
 BEVEL_COMPLEXITY(BM_FilledBoundary<glyphRows>)->Name("GlyphRows");
+BEVEL_COMPLEXITY(BM_FilledBoundary<piledSquares>)->Name("PiledSquares");
+BEVEL_COMPLEXITY(BM_OuterBandOverGear)->Name("OuterBandOverGear");
 BEVEL_COMPLEXITY(BM_OrientNestedRings)->Name("OrientNestedRings");
 
 }  // namespace

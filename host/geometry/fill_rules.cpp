@@ -358,6 +358,43 @@ std::vector<Contour> unitedRuns(std::vector<std::vector<Contour>>&& areas) {
     return areas.empty() ? std::vector<Contour>{} : std::move(areas.front());
 }
 
+// Bits 0, 2, 4, ... of the result are those of v.
+std::uint64_t spreadBits(std::uint32_t v) {
+    std::uint64_t x = v;
+    x = (x | x << 16) & 0x0000FFFF0000FFFFu;
+    x = (x | x << 8) & 0x00FF00FF00FF00FFu;
+    x = (x | x << 4) & 0x0F0F0F0F0F0F0F0Fu;
+    x = (x | x << 2) & 0x3333333333333333u;
+    return (x | x << 1) & 0x5555555555555555u;
+}
+
+// The areas along a Z-order curve through their first points, so that
+// areas united two at a time lie near each other and each union's outline
+// stays short (in the order given, scattered areas would make every union
+// a scatter of pieces).
+std::vector<std::vector<Contour>> inPlaceOrder(std::vector<std::vector<Contour>> areas) {
+    std::vector<std::pair<std::uint64_t, size_t>> keys;
+    keys.reserve(areas.size());
+    for (size_t i = 0; i < areas.size(); ++i) {
+        std::uint64_t key = 0;
+        if (!areas[i].empty() && !areas[i][0].empty()) {
+            // Coordinates within the fixed range, in steps of 1/64 pixel.
+            const auto cell = [](double v) {
+                const double c = std::clamp((v + kMaxCoordinate) * 64.0, 0.0, 4294967295.0);
+                return integerFrom<std::uint32_t>(std::isfinite(c) ? c : 0.0);
+            };
+            const Point p = areas[i][0][0];
+            key = spreadBits(cell(p.x)) | spreadBits(cell(p.y)) << 1;
+        }
+        keys.emplace_back(key, i);
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::vector<Contour>> ordered;
+    ordered.reserve(areas.size());
+    for (const auto& [key, i] : keys) ordered.push_back(std::move(areas[i]));
+    return ordered;
+}
+
 // Many simple contours that all run the same way wind never below 0 (or
 // never above), so their nonzero area is their union: worked out two at a
 // time instead of by one sweep.
@@ -418,7 +455,7 @@ std::vector<Contour> unitedArea(const std::vector<Contour>& boundary,
 }
 
 std::vector<Contour> unitedAreas(std::vector<std::vector<Contour>> areas) {
-    return unitedRuns(std::move(areas));
+    return unitedRuns(inPlaceOrder(std::move(areas)));
 }
 
 }  // namespace bevelhost
