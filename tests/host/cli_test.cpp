@@ -848,7 +848,7 @@ TEST_F(Cli, HostileInputsGiveOneClearAnswer) {
         const Outcome o = hosttest::runIn(dir_, BEVEL_RENDER_PATH, args, c.addressSpace);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(o.exitCode, c.exitCode) << cmd << "\n" << o.err;
-        EXPECT_LT(took.count(), 5.0) << cmd;
+        EXPECT_LT(took, hosttest::kAnswerTime) << cmd;
         if (c.exitCode != 0) {
             EXPECT_NE(o.err.find(c.message), std::string::npos) << cmd << "\n" << o.err;
             EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << cmd << "\n" << o.err;

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "answer_time.h"
+
 namespace hosttest {
 
 namespace fs = std::filesystem;
@@ -30,20 +32,6 @@ struct Outcome {
     int exitCode = -1;
     std::string out, err;
 };
-
-// Whether the tests run under AddressSanitizer, which reserves far more
-// address space than any limit on it would allow.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool kAddressSanitizer = true;
-#else
-inline constexpr bool kAddressSanitizer = false;
-#endif
-#else
-inline constexpr bool kAddressSanitizer = false;
-#endif
 
 // Runs `program` with `args` in `dir`, its standard output and error into
 // files there that are read back and removed.  A run that hangs ends by

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "answer_time.h"
 #include "bevelhost/error.h"
 #include "bevelhost/facets.h"
 #include "bevelhost/path.h"
@@ -217,7 +218,7 @@ TEST(SvgDocument, ReportsWhatItCannotRead) {
                 << c.svg.substr(0, 80) << ": " << e.what();
             EXPECT_LT(std::string(e.what()).size(), 300u);
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, hosttest::kAnswerTime);
     }
 }
 
@@ -489,7 +490,7 @@ TEST(SvgDocument, UseReferencesStayBounded) {
         EXPECT_NE(std::string(e.what()).find("counting the copies <use> makes"), std::string::npos)
             << e.what();
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, hosttest::kAnswerTime);
 }
 
 // Unknown elements are counted in constant time each, and the list names
@@ -500,7 +501,7 @@ TEST(SvgDocument, ManyUnknownElementsGiveAShortNote) {
     svg += "</svg>";
     const auto start = std::chrono::steady_clock::now();
     const bevelhost::SvgDocument doc = bevelhost::readSvgDocument(svg);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, hosttest::kAnswerTime);
     EXPECT_LT(doc.unread.size(), 300u);
     EXPECT_NE(doc.unread.find("and 99988 more kinds"), std::string::npos) << doc.unread;
 }
@@ -565,7 +566,7 @@ TEST(SvgDocument, ClipPathChainsStayBounded) {
                   std::string::npos)
             << e.what();
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, hosttest::kAnswerTime);
 }
 
 // Many small elements under one large clip, as map tiles are: the clip is
@@ -581,7 +582,7 @@ TEST(SvgDocument, ManyElementsUnderOneClip) {
     svg += "</svg>";
     const auto start = std::chrono::steady_clock::now();
     const bevelhost::SvgDocument doc = bevelhost::readSvgDocument(svg);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, hosttest::kAnswerTime);
     EXPECT_TRUE(bevelhost::isFilled(doc.shape, {300, 300}));
     EXPECT_TRUE(bevelhost::isFilled(doc.shape, {300, 55}));
     EXPECT_FALSE(bevelhost::isFilled(doc.shape, {300, 45}));
