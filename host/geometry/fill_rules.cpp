@@ -16,6 +16,7 @@
 #include "geometry/contour_crossings.h"
 #include "geometry/fixed_point.h"
 #include "geometry/uncrossed_contours.h"
+#include "geometry/union_work.h"
 
 namespace bevelhost {
 
@@ -395,6 +396,23 @@ std::vector<std::vector<Contour>> inPlaceOrder(std::vector<std::vector<Contour>>
     return ordered;
 }
 
+}  // namespace
+
+bool pilesUp(const std::vector<std::vector<Contour>>& areas) {
+    if (areas.size() <= kAreasForOneSweep) return false;
+    std::vector<Contour> boxes;
+    boxes.reserve(areas.size());
+    for (const std::vector<Contour>& area : areas) {
+        const Bounds b = boundsOf(Shape{area, FillRule::NonZero});
+        if (b.empty()) continue;
+        boxes.push_back({{b.minX, b.minY}, {b.maxX, b.minY}, {b.maxX, b.maxY}, {b.minX, b.maxY}});
+    }
+    const std::uint64_t allowed = kPiledWorkPerArea * areas.size();
+    return unionWork(boxes, allowed) > allowed;
+}
+
+namespace {
+
 // Many simple contours that all run the same way wind never below 0 (or
 // never above), so their nonzero area is their union: worked out two at a
 // time instead of by one sweep.
@@ -412,6 +430,7 @@ std::optional<std::vector<Contour>> unitedSameWay(const Shape& shape) {
         if (contoursMayCross(areas.back())) return std::nullopt;
         if (!positive) std::reverse(areas.back()[0].begin(), areas.back()[0].end());
     }
+    if (!pilesUp(areas)) return std::nullopt;
     return unitedAreas(std::move(areas));
 }
 
@@ -455,7 +474,44 @@ std::vector<Contour> unitedArea(const std::vector<Contour>& boundary,
 }
 
 std::vector<Contour> unitedAreas(std::vector<std::vector<Contour>> areas) {
-    return unitedRuns(inPlaceOrder(std::move(areas)));
+    struct Piece {
+        std::vector<Contour> contours;
+        Bounds bounds;
+    };
+    std::vector<Piece> pieces;
+    pieces.reserve(areas.size());
+    for (std::vector<Contour>& area : inPlaceOrder(std::move(areas))) {
+        std::vector<Contour> resolved = unionOf(area);
+        if (resolved.empty()) continue;
+        const Bounds b = boundsOf(Shape{resolved, FillRule::NonZero});
+        pieces.push_back({std::move(resolved), b});
+    }
+    // Neighbours whose bounds lie apart need no sweep to be united: most
+    // of a scatter of small shapes.
+    const auto apart = [](const Bounds& a, const Bounds& b) {
+        const double gap = 2.0 / kFillGridPerPixel;
+        return a.maxX + gap < b.minX || b.maxX + gap < a.minX || a.maxY + gap < b.minY ||
+               b.maxY + gap < a.minY;
+    };
+    while (pieces.size() > 1) {
+        std::vector<Piece> merged;
+        merged.reserve((pieces.size() + 1) / 2);
+        for (size_t i = 0; i < pieces.size(); i += 2) {
+            Piece p = std::move(pieces[i]);
+            if (i + 1 < pieces.size()) {
+                Piece& q = pieces[i + 1];
+                const bool sweep = !apart(p.bounds, q.bounds);
+                for (Contour& c : q.contours) p.contours.push_back(std::move(c));
+                if (sweep) p.contours = unionOf(p.contours);
+                p.bounds = {
+                    std::min(p.bounds.minX, q.bounds.minX), std::min(p.bounds.minY, q.bounds.minY),
+                    std::max(p.bounds.maxX, q.bounds.maxX), std::max(p.bounds.maxY, q.bounds.maxY)};
+            }
+            merged.push_back(std::move(p));
+        }
+        pieces = std::move(merged);
+    }
+    return pieces.empty() ? std::vector<Contour>{} : std::move(pieces.front().contours);
 }
 
 }  // namespace bevelhost

@@ -16,7 +16,7 @@ std::vector<Contour> PaintedParts::take() {
     parts_.clear();
     std::vector<Contour> all;
     for (const std::vector<Contour>& part : parts) all.insert(all.end(), part.begin(), part.end());
-    if (parts.size() <= kAreasForOneSweep || !contoursMayCross(all)) return all;
+    if (!pilesUp(parts) || !contoursMayCross(all)) return all;
     return unitedAreas(std::move(parts));
 }
 

@@ -3,9 +3,9 @@
 //
 // The fill rules' one sweep over all of them costs the square of the edges
 // that lie side by side, and parts piled over each other put every edge
-// beside thousands.  So more than kAreasForOneSweep parts that may cross
-// are united here two at a time, each union keeping only its outline; a
-// few, or parts apart, go on as they are, for the fill rules to resolve.
+// beside thousands.  So parts that pile up (see pilesUp) and may cross are
+// united here two at a time, each union keeping only its outline; others go
+// on as they are, for the fill rules to resolve.
 #pragma once
 
 #include <vector>
