@@ -1,7 +1,7 @@
 // Structured polygons straight into the facet builder: contours of points
 // on a fine grid, near their neighbours (repeats, spikes, hairline slivers),
 // at the edges of the coordinate ranges, or any double at all; or contours
-// of up to 2^14 points made from a few bytes (zigzags, gears, spirals, nested
+// of up to 2^13 points made from a few bytes (zigzags, gears, spirals, nested
 // squares), the outlines whose fill rules once took superlinear time.
 #include <algorithm>
 #include <cmath>
@@ -67,7 +67,12 @@ Point nextPoint(FuzzDataReader& in, const bevelhost::Contour& contour) {
     }
 }
 
-constexpr uint32_t kMaxMadePoints = uint32_t{1} << 14;
+// Twice kMaxEdgesJoinedAsTheLibraryDoes, so that made outlines reach the
+// sweep's contours on either side of it.  Twice this took the fuzzer from
+// about 200 to about 125 inputs a second on the grown corpus: the outlines
+// beyond the drawn size are swept twice and built into facets, and the
+// fuzzer kept them near the budget.
+constexpr uint32_t kMaxMadePoints = uint32_t{1} << 13;
 constexpr double kPi = 3.14159265358979323846;
 
 // A coordinate within the fuzz canvas, in 1/256 pixel.
