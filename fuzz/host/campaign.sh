@@ -2,6 +2,8 @@
 # Long fuzz campaigns of the host's targets, in the background, at the
 # lowest priority, each worker pinned to a core of its own, so that the
 # machine stays usable.  Workers of one target share its corpus directory.
+# At that priority a build beside them can hold a worker back for tens of
+# seconds, so an input counts as a hang only after two minutes.
 #
 #   fuzz/host/campaign.sh start DIR SECONDS TARGET:CORES ...
 #       e.g. fuzz/host/campaign.sh start /tmp/camp 7200 facets:3-6 svg_path:7,8
@@ -49,7 +51,7 @@ start() {
                 cd "$dir/$target"
                 LD_LIBRARY_PATH="$dir/bin" nohup nice -n 19 taskset -c "$core" \
                     "$dir/bin/host_${target}_fuzzer" -max_total_time="$seconds" -entropic=0 \
-                    -max_len=1048576 -detect_leaks=1 -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
+                    -max_len=1048576 -detect_leaks=1 -timeout=120 -rss_limit_mb=2048 -print_final_stats=1 \
                     -artifact_prefix="$dir/$target/" "$dir/$target/corpus" \
                     >"log-$worker.txt" 2>&1 &
                 echo $! >>"$dir/pids"
