@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "bevelhost/error.h"
 #include "bevelhost/render.h"
@@ -192,6 +194,11 @@ void checkFastPathAgrees(const bevelhost::Shape& shape) {
     }
 }
 
+bool tooManySegments(const bevelhost::Error& e) {
+    const std::string_view what = e.what();
+    return what.starts_with("the shape has ") && what.ends_with(" facets its canvas allows");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -226,10 +233,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                             bevelhost::maxFacets(scene.width, scene.height));
     } catch (const bevelhost::BandError&) {
         return 0;  // too many fans for the canvas: fine
-    } catch (const bevelhost::Error&) {
-        // Fill rules are resolved on a grid within the library's range.
-        if (validBand && withinFixedRange(shape)) {
-            host_fuzz::checkFailed("a shape in range with a valid band was refused");
+    } catch (const bevelhost::Error& e) {
+        // Fill rules are resolved on a grid within the library's range; a
+        // resolved outline may still have more segments than the canvas's
+        // facet limit (crossings become corners), which the builder refuses.
+        if (validBand && withinFixedRange(shape) && !tooManySegments(e)) {
+            const std::string what = "a shape in range with a valid band was refused: ";
+            host_fuzz::checkFailed((what + e.what()).c_str());
         }
         return 0;
     }
